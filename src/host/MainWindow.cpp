@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/MainWindow.h"
+
+#include "core/Logging.h"
+
+#include <QIcon>
+
+MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon,
+    QWindow *parent)
+    : QQuickView(engine, parent)
+{
+    setObjectName(QStringLiteral("main"));
+    setTitle(title);
+    setIcon(icon);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setMinimumSize(MinimumSize);
+    resize(InitialSize);
+    connect(this, &QQuickWindow::frameSwapped, this, &MainWindow::firstFrameShown,
+        Qt::SingleShotConnection);
+}
+
+void MainWindow::unminimise()
+{
+    setWindowStates(windowStates() & ~Qt::WindowMinimized);
+}
+
+void MainWindow::showFromTray()
+{
+    show();
+    unminimise();
+    requestActivate();
+}
+
+void MainWindow::bringForward()
+{
+    unminimise();
+    show();
+    requestActivate();
+}
+
+bool MainWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::Close) {
+        e->ignore();
+        hide();
+        qCDebug(lcHost) << "[host] main window hidden";
+        return true;
+    }
+    return QQuickView::event(e);
+}
