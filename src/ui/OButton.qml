@@ -25,7 +25,7 @@ B.Button {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: !control.enabled ? Theme.textMuted : control.primary ? Theme.onAccent : Theme.text
+        color: !control.enabled ? Theme.textMuted : control.primary ? Theme.textOnAccent : Theme.text
     }
 
     background: Rectangle {

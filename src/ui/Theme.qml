@@ -19,7 +19,7 @@ QtObject {
     readonly property color accent: dark ? "#5b8ff7" : "#2f6fed"
     readonly property color accentHover: dark ? "#7aa5f8" : "#2559c4"
     readonly property color accentPressed: dark ? "#3f74e0" : "#1e4aa6"
-    readonly property color onAccent: "#ffffff"
+    readonly property color textOnAccent: "#ffffff"
     readonly property color danger: dark ? "#f06a6a" : "#d23c3c"
     readonly property color success: dark ? "#4cc38a" : "#1f9d62"
     readonly property color warning: dark ? "#e8b04a" : "#b7791f"

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The composition root: every long-lived object is made here, once, and
+// handed to whoever needs it. Nothing below reaches for a global.
+
+#include "core/ClientState.h"
+#include "core/KeyValueStore.h"
+#include "core/Logging.h"
+#include "core/PersistedStore.h"
+#include "core/Router.h"
+#include "core/SecretStore.h"
+#include "core/UserStore.h"
+#include "host/DeepLinkDispatcher.h"
+#include "host/HostArguments.h"
+#include "host/HostIdentity.h"
+#include "host/MainWindow.h"
+#include "host/SingleInstance.h"
+#include "host/StartupContext.h"
+#include "host/StartupTiming.h"
+#include "host/Tray.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QTimer>
+#include <QUrl>
+#include <qcorotask.h>
+
+Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString MainQml = u"qrc:/Ombrel/App/Main.qml"_s;
+const QString AppIcon = u":/Ombrel/Assets/icons/ombrel-desk.svg"_s;
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Qt's option parser sees the program path only; deep links stay ours.
+    const HostArguments args = HostArguments::filter(argc, argv);
+    QtArgv qtArgv(args.qtArguments);
+    HostIdentity::apply();
+    const QString instanceName = HostIdentity::singleInstanceName();
+    const SingleInstance::Message handOver { args.arguments, QDir::currentPath() };
+
+    // A later start hands its command line to the running instance and ends,
+    // without opening a display connection.
+    {
+        QCoreApplication probe(qtArgv.argc(), qtArgv.argv());
+        if (SingleInstance::handOver(instanceName, handOver))
+            return 0;
+    }
+
+    QApplication app(qtArgv.argc(), qtArgv.argv());
+    QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);
+    QGuiApplication::setDesktopFileName(u"io.ombrel.ombreldesk"_s);
+    QGuiApplication::setWindowIcon(QIcon(AppIcon));
+    // The tray keeps the program alive; only "Quit Ombrel Desk" ends it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (args.dropped > 0)
+        qCWarning(lcHost) << "[host] ignored" << args.dropped << "over-long argument(s)";
+
+    SingleInstance instance(instanceName);
+    if (!instance.listen() && SingleInstance::handOver(instanceName, handOver))
+        return 0; // another instance won the race
+
+    const StartupContext context = StartupContext::buildOnStartupThread();
+
+    DeepLinkDispatcher deepLinks({ context.settings.deepLinkScheme() });
+    deepLinks.setLaunchArguments(args.arguments);
+
+    // Core state.
+    Router router;
+    PersistedStore persisted(PersistedStore::defaultPath());
+    SecretStore secrets(persisted);
+    SessionStore session;
+    ClientState clientState(persisted, secrets, router);
+    UserStore userStore(persisted);
+
+    // ---- Service layer -------------------------------------------------
+    // The lead wires ApiClient, TokenRefresher, OrgTokenExchange and the
+    // session here (constructor arguments: context.settings, clientState,
+    // session, userStore, router), and later the HostBridge with deepLinks.
+    // --------------------------------------------------------------------
+
+    QQuickStyle::setStyle(u"Basic"_s);
+    QQmlEngine engine;
+    // Our modules come from the executable's resources (qrc:/Ombrel/...), Qt's
+    // own from its installation; nothing from the application folder or the
+    // environment.
+    engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
+        QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
+
+    MainWindow window(&engine, context.settings.productName, QGuiApplication::windowIcon());
+    window.setInitialProperties({ { u"router"_s, QVariant::fromValue(&router) } });
+    window.setSource(QUrl(MainQml));
+    if (window.status() != QQuickView::Ready) {
+        QStringList errors;
+        for (const QQmlError &e : window.errors())
+            errors.append(e.toString());
+        qFatal("building the application failed: %s", qPrintable(errors.join(u"; "_s)));
+    }
+    QObject::connect(&window, &MainWindow::firstFrameShown, &StartupTiming::logFirstFrame);
+
+    Tray tray(&window, QGuiApplication::windowIcon());
+    QObject::connect(&tray, &Tray::quitRequested, &app, [] { QCoreApplication::exit(0); });
+
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window,
+        [&deepLinks, &window](const QStringList &arguments, const QString &) {
+            deepLinks.offer(arguments);
+            window.bringForward();
+        });
+
+    window.show();
+
+    // Work that can wait for the first frame.
+    QTimer::singleShot(0, &secrets, [&secrets] {
+        QCoro::connect(secrets.open(), &secrets, [](SecretStore::Backend backend) {
+            qCDebug(lcHost) << "[host] secrets in"
+                            << (backend == SecretStore::Backend::Keychain ? "keychain" : "file");
+        });
+    });
+
+    return app.exec();
+}
