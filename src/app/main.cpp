@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -34,13 +33,9 @@ Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-const QString MainQml = u"qrc:/Ombrel/App/Main.qml"_s;
-const QString AppIcon = u":/Ombrel/Assets/icons/ombrel-desk.svg"_s;
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -62,7 +57,7 @@ int main(int argc, char *argv[])
     QApplication app(qtArgv.argc(), qtArgv.argv());
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);
     QGuiApplication::setDesktopFileName(u"io.ombrel.ombreldesk"_s);
-    QGuiApplication::setWindowIcon(QIcon(AppIcon));
+    QGuiApplication::setWindowIcon(MainWindow::applicationIcon());
     // The tray keeps the program alive; only "Quit Ombrel Desk" ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (args.dropped > 0)
@@ -93,15 +88,11 @@ int main(int argc, char *argv[])
 
     QQuickStyle::setStyle(u"Basic"_s);
     QQmlEngine engine;
-    // Our modules come from the executable's resources (qrc:/Ombrel/...), Qt's
-    // own from its installation; nothing from the application folder or the
-    // environment.
-    engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
-        QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
+    MainWindow::configureEngine(engine);
 
     MainWindow window(&engine, context.settings.productName, QGuiApplication::windowIcon());
     window.setInitialProperties({ { u"router"_s, QVariant::fromValue(&router) } });
-    window.setSource(QUrl(MainQml));
+    window.setSource(MainWindow::mainQml());
     if (window.status() != QQuickView::Ready) {
         QStringList errors;
         for (const QQmlError &e : window.errors())

@@ -4,6 +4,10 @@
 #include "core/Logging.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
 
 MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon,
     QWindow *parent)
@@ -17,6 +21,22 @@ MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &ic
     resize(InitialSize);
     connect(this, &QQuickWindow::frameSwapped, this, &MainWindow::firstFrameShown,
         Qt::SingleShotConnection);
+}
+
+QIcon MainWindow::applicationIcon()
+{
+    return QIcon(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s);
+}
+
+QUrl MainWindow::mainQml()
+{
+    return QUrl(u"qrc:/Ombrel/App/Main.qml"_s);
+}
+
+void MainWindow::configureEngine(QQmlEngine &engine)
+{
+    engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
+        QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
 }
 
 void MainWindow::unminimise()

@@ -14,6 +14,15 @@ public:
     MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon,
         QWindow *parent = nullptr);
 
+    /// The application icon (the one the desktop file installs), compiled in.
+    static QIcon applicationIcon();
+    /// The root QML file, compiled into the executable.
+    static QUrl mainQml();
+    /// Limits \a engine to the QML modules compiled into the executable
+    /// (qrc:/Ombrel/...) and Qt's own installed ones: nothing from the
+    /// application folder or the environment.
+    static void configureEngine(QQmlEngine &engine);
+
     /// From the tray: visible, un-minimised, focused.
     void showFromTray();
     /// For a second start: un-minimised, visible, focused.

@@ -51,6 +51,18 @@ bool SingleInstance::listen()
 {
     if (isListening())
         return true;
+    // With socket options Qt binds in a private folder and renames the socket
+    // into place, replacing whatever was there: a live instance must be
+    // found before, by connecting to it. A socket left by a crashed instance
+    // refuses the connection and is replaced.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(m_name);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            return false;
+        }
+    }
     if (!m_server) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -59,13 +71,6 @@ bool SingleInstance::listen()
     if (m_server->listen(m_name))
         return true;
     if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        // Either a live instance or the socket of one that crashed.
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(1000)) {
-            probe.abort();
-            return false;
-        }
         QLocalServer::removeServer(m_name);
         if (m_server->listen(m_name))
             return true;
