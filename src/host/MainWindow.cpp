@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 
 #include <QIcon>
+#include <QResizeEvent>
 #include <QLibraryInfo>
 #include <QQmlEngine>
 
@@ -56,6 +57,18 @@ void MainWindow::bringForward()
     unminimise();
     show();
     requestActivate();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    // Window managers honour the minimum size; where nothing does (offscreen,
+    // some compositors) the window grows back to it.
+    const QSize bounded = e->size().expandedTo(minimumSize());
+    if (bounded != e->size()) {
+        resize(bounded);
+        return;
+    }
+    QQuickView::resizeEvent(e);
 }
 
 bool MainWindow::event(QEvent *e)
