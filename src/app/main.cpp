@@ -47,12 +47,11 @@ int main(int argc, char *argv[])
     const SingleInstance::Message handOver { args.arguments, QDir::currentPath() };
 
     // A later start hands its command line to the running instance and ends,
-    // without opening a display connection.
-    {
-        QCoreApplication probe(qtArgv.argc(), qtArgv.argv());
-        if (SingleInstance::handOver(instanceName, handOver))
-            return 0;
-    }
+    // without opening a display connection. No application object is made for
+    // this: one made and destroyed before QApplication takes the Qt Quick
+    // accessibility factory with it, and screen readers then see no window.
+    if (SingleInstance::handOver(instanceName, handOver))
+        return 0;
 
     QApplication app(qtArgv.argc(), qtArgv.argv());
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);

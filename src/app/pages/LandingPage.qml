@@ -15,7 +15,7 @@ Item {
 
     ColumnLayout {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * Theme.spacingXxl, 560)
+        width: Math.min(parent.width - 2 * Theme.spacingXxl, 680)
         spacing: Theme.spacingL
 
         Image {
