@@ -50,8 +50,7 @@ int main(int argc, char *argv[])
     // without opening a display connection. No application object is made for
     // this: one made and destroyed before QApplication takes the Qt Quick
     // accessibility factory with it, and screen readers then see no window.
-    if (SingleInstance::handOver(instanceName, handOver))
-        return 0;
+    if (SingleInstance::handOver(instanceName, handOver)) return 0;
 
     QApplication app(qtArgv.argc(), qtArgv.argv());
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);

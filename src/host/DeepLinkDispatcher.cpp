@@ -14,25 +14,20 @@ DeepLinkDispatcher::DeepLinkDispatcher(const QStringList &schemes, QObject *pare
 
 QString DeepLinkDispatcher::linkIn(const QStringList &arguments, const QStringList &schemes)
 {
-    if (arguments.size() != 2)
-        return {};
+    if (arguments.size() != 2) return {};
     const QString &candidate = arguments.at(1);
-    if (candidate.isEmpty() || candidate.toUtf8().size() > MaxLinkBytes)
-        return {};
+    if (candidate.isEmpty() || candidate.toUtf8().size() > MaxLinkBytes) return {};
     const QUrl url(candidate, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return {};
+    if (!url.isValid() || url.scheme().isEmpty()) return {};
     // QUrl lower-cases the scheme it parsed.
-    if (!schemes.contains(url.scheme(), Qt::CaseInsensitive))
-        return {};
+    if (!schemes.contains(url.scheme(), Qt::CaseInsensitive)) return {};
     return candidate;
 }
 
 void DeepLinkDispatcher::setLaunchArguments(const QStringList &arguments)
 {
     const QString link = linkIn(arguments, m_schemes);
-    if (link.isEmpty())
-        return;
+    if (link.isEmpty()) return;
     qCInfo(lcHost) << "[host] launched through a deep link";
     m_current = { link };
     Q_EMIT currentChanged();
@@ -41,8 +36,7 @@ void DeepLinkDispatcher::setLaunchArguments(const QStringList &arguments)
 bool DeepLinkDispatcher::offer(const QStringList &arguments)
 {
     const QString link = linkIn(arguments, m_schemes);
-    if (link.isEmpty())
-        return false;
+    if (link.isEmpty()) return false;
     // The link itself may carry an authorisation code: not logged.
     qCInfo(lcHost) << "[host] deep link received";
     m_current = { link };

@@ -5,8 +5,8 @@ HostArguments HostArguments::filter(const QByteArrayList &argv)
 {
     HostArguments out;
     // Without a program path Qt still needs a name to show.
-    out.qtArguments.append(argv.isEmpty() || argv.first().isEmpty() ? QByteArrayLiteral("ombrel-desk")
-                                                                     : argv.first());
+    out.qtArguments.append(
+        argv.isEmpty() || argv.first().isEmpty() ? QByteArrayLiteral("ombrel-desk") : argv.first());
     for (qsizetype i = 0; i < argv.size(); ++i) {
         const QByteArray &arg = argv.at(i);
         if (i > 0 && arg.size() > MaxArgumentBytes) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,8 +21,7 @@ void apply()
 QString singleInstanceName()
 {
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(user.toUtf8());
@@ -30,9 +30,11 @@ QString singleInstanceName()
     const QString name = u"ombrel-desk-"_s + QString::fromLatin1(hash.result().toHex().left(24));
 #ifdef Q_OS_UNIX
     // The per-user runtime folder (0700) rather than the shared /tmp.
+    // A socket path holds at most 107 bytes, and Qt binds in a folder beside
+    // it first; a deep runtime folder falls back to Qt's default place.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return runtime + u'/' + name;
+    const QString path = runtime + u'/' + name;
+    if (!runtime.isEmpty() && QFile::encodeName(path).size() <= 90) return path;
 #endif
     return name;
 }

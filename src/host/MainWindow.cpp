@@ -4,14 +4,13 @@
 #include "core/Logging.h"
 
 #include <QIcon>
-#include <QResizeEvent>
 #include <QLibraryInfo>
 #include <QQmlEngine>
+#include <QResizeEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon,
-    QWindow *parent)
+MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon, QWindow *parent)
     : QQuickView(engine, parent)
 {
     setObjectName(QStringLiteral("main"));

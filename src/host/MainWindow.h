@@ -11,8 +11,8 @@ public:
     static constexpr QSize InitialSize { 1440, 900 };
     static constexpr QSize MinimumSize { 900, 600 };
 
-    MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon,
-        QWindow *parent = nullptr);
+    MainWindow(
+        QQmlEngine *engine, const QString &title, const QIcon &icon, QWindow *parent = nullptr);
 
     /// The application icon (the one the desktop file installs), compiled in.
     static QIcon applicationIcon();

@@ -37,8 +37,7 @@ QByteArray body(const SingleInstance::Message &message)
 SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
     : QObject(parent)
     , m_name(serverName)
-{
-}
+{ }
 
 SingleInstance::~SingleInstance() = default;
 
@@ -49,8 +48,7 @@ bool SingleInstance::isListening() const
 
 bool SingleInstance::listen()
 {
-    if (isListening())
-        return true;
+    if (isListening()) return true;
     // With socket options Qt binds in a private folder and renames the socket
     // into place, replacing whatever was there: a live instance must be
     // found before, by connecting to it. A socket left by a crashed instance
@@ -68,12 +66,10 @@ bool SingleInstance::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     }
-    if (m_server->listen(m_name))
-        return true;
+    if (m_server->listen(m_name)) return true;
     if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
         QLocalServer::removeServer(m_name);
-        if (m_server->listen(m_name))
-            return true;
+        if (m_server->listen(m_name)) return true;
     }
     qCWarning(lcHost).noquote() << "[host] single-instance server unavailable:"
                                 << m_server->errorString();
@@ -86,8 +82,7 @@ QByteArray SingleInstance::encode(const Message &message)
     if (json.size() > MaxMessageBytes) {
         Message shortened { message.arguments.mid(0, 1), message.workingDirectory };
         json = body(shortened);
-        if (json.size() > MaxMessageBytes)
-            json = body({});
+        if (json.size() > MaxMessageBytes) json = body({});
     }
     return frame(json);
 }
@@ -96,17 +91,14 @@ std::optional<SingleInstance::Message> SingleInstance::decode(const QByteArray &
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     const QJsonObject object = doc.object();
     const QJsonValue arguments = object.value(u"arguments"_s);
     const QJsonValue cwd = object.value(u"workingDirectory"_s);
-    if (!arguments.isArray() || !(cwd.isString() || cwd.isUndefined()))
-        return std::nullopt;
+    if (!arguments.isArray() || !(cwd.isString() || cwd.isUndefined())) return std::nullopt;
     Message message;
     for (const QJsonValue &v : arguments.toArray()) {
-        if (!v.isString())
-            return std::nullopt;
+        if (!v.isString()) return std::nullopt;
         message.arguments.append(v.toString());
     }
     message.workingDirectory = cwd.toString();
@@ -117,8 +109,7 @@ bool SingleInstance::handOver(const QString &serverName, const Message &message,
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(timeoutMs)) return false;
     socket.write(encode(message));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs)) {
@@ -141,15 +132,13 @@ void SingleInstance::accept()
             socket->abort();
         });
         // Data may already be waiting.
-        if (socket->bytesAvailable() > 0)
-            read(socket);
+        if (socket->bytesAvailable() > 0) read(socket);
     }
 }
 
 void SingleInstance::read(QLocalSocket *socket)
 {
-    if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0)
-        return;
+    if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0) return;
     QByteArray pending = socket->property(BufferProperty).toByteArray();
     // Never buffer more than one frame can hold.
     const qsizetype room = HeaderBytes + MaxMessageBytes - pending.size();

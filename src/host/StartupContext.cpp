@@ -45,10 +45,9 @@ StartupContext StartupContext::buildOnStartupThread(const std::function<StartupC
     thread->start();
     // A thread that could not be created is not running; wait() returns at once.
     thread->wait();
-    if (!ran)
-        qFatal("unable to create thread with 8MiB stack");
+    if (!ran) qFatal("unable to create thread with 8MiB stack");
     if (!result)
-        qFatal("the generated application context panicked during creation: %s",
-            qPrintable(failure));
+        qFatal(
+            "the generated application context panicked during creation: %s", qPrintable(failure));
     return std::move(*result);
 }

@@ -25,8 +25,7 @@ Tray::Tray(MainWindow *window, const QIcon &icon, QObject *parent)
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // A left click, reported on release. The context menu opens by itself.
-        if (r == QSystemTrayIcon::Trigger)
-            showWindow();
+        if (r == QSystemTrayIcon::Trigger) showWindow();
     });
 
     m_available = QSystemTrayIcon::isSystemTrayAvailable();
@@ -46,6 +45,5 @@ Tray::~Tray()
 
 void Tray::showWindow()
 {
-    if (m_window)
-        m_window->showFromTray();
+    if (m_window) m_window->showFromTray();
 }

@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArrayList>("argv");
         QTest::addColumn<QStringList>("kept");
 
-        const QByteArray longLink = "io.ombrel.ombreldesk://oauth/callback?code=" + QByteArray(4096, 'a');
+        const QByteArray longLink
+            = "io.ombrel.ombreldesk://oauth/callback?code=" + QByteArray(4096, 'a');
         const QByteArray exactLink = "io.ombrel.ombreldesk://x?" + QByteArray(4096 - 25, 'b');
         QCOMPARE(exactLink.size(), 4096);
 
@@ -35,14 +36,15 @@ private Q_SLOTS:
             << QStringList { u"ombrel-desk"_s, u"-platformpluginpath"_s, u"/tmp/evil"_s };
         QTest::newRow("qt option glued")
             << QByteArrayList { "ombrel-desk", "-platform=offscreen", "--qmljsdebugger=port:1" }
-            << QStringList { u"ombrel-desk"_s, u"-platform=offscreen"_s, u"--qmljsdebugger=port:1"_s };
-        QTest::newRow("4096 bytes kept") << QByteArrayList { "ombrel-desk", exactLink }
-                                         << QStringList { u"ombrel-desk"_s, QString::fromUtf8(exactLink) };
-        QTest::newRow("over 4096 bytes dropped")
-            << QByteArrayList { "ombrel-desk", longLink, "next" }
-            << QStringList { u"ombrel-desk"_s, u"next"_s };
-        QTest::newRow("utf-8") << QByteArrayList { "ombrel-desk", "io.ombrel.ombreldesk://x/caf\xc3\xa9" }
-                               << QStringList { u"ombrel-desk"_s, u"io.ombrel.ombreldesk://x/caf\u00e9"_s };
+            << QStringList { u"ombrel-desk"_s, u"-platform=offscreen"_s,
+                   u"--qmljsdebugger=port:1"_s };
+        QTest::newRow("4096 bytes kept") << QByteArrayList { "ombrel-desk",
+            exactLink } << QStringList { u"ombrel-desk"_s, QString::fromUtf8(exactLink) };
+        QTest::newRow("over 4096 bytes dropped") << QByteArrayList { "ombrel-desk", longLink,
+            "next" } << QStringList { u"ombrel-desk"_s, u"next"_s };
+        QTest::newRow("utf-8") << QByteArrayList {
+            "ombrel-desk", "io.ombrel.ombreldesk://x/caf\xc3\xa9"
+        } << QStringList { u"ombrel-desk"_s, u"io.ombrel.ombreldesk://x/caf\u00e9"_s };
         QTest::newRow("empty argv") << QByteArrayList {} << QStringList {};
     }
 
@@ -55,7 +57,8 @@ private Q_SLOTS:
         QCOMPARE(args.arguments, kept);
         // Qt never sees more than a program name.
         QCOMPARE(args.qtArguments.size(), 1);
-        QCOMPARE(args.qtArguments.first(), argv.isEmpty() ? QByteArray("ombrel-desk") : argv.first());
+        QCOMPARE(
+            args.qtArguments.first(), argv.isEmpty() ? QByteArray("ombrel-desk") : argv.first());
 
         QtArgv qtArgv(args.qtArguments);
         QCOMPARE(qtArgv.argc(), 1);
@@ -73,18 +76,24 @@ private Q_SLOTS:
         QTest::newRow("upper-case scheme")
             << QStringList { program, u"IO.Ombrel.OmbrelDesk://oauth/callback"_s }
             << u"IO.Ombrel.OmbrelDesk://oauth/callback"_s;
-        QTest::newRow("other scheme") << QStringList { program, u"https://example.com/"_s } << QString();
+        QTest::newRow("other scheme")
+            << QStringList { program, u"https://example.com/"_s } << QString();
         QTest::newRow("scheme as prefix")
             << QStringList { program, u"io.ombrel.ombreldesk.evil://x"_s } << QString();
-        QTest::newRow("link and more") << QStringList { program, Callback, u"--extra"_s } << QString();
-        QTest::newRow("more and link") << QStringList { program, u"--extra"_s, Callback } << QString();
+        QTest::newRow("link and more")
+            << QStringList { program, Callback, u"--extra"_s } << QString();
+        QTest::newRow("more and link")
+            << QStringList { program, u"--extra"_s, Callback } << QString();
         QTest::newRow("program only") << QStringList { program } << QString();
         QTest::newRow("nothing") << QStringList {} << QString();
-        QTest::newRow("not a url") << QStringList { program, u"io.ombrel.ombreldesk"_s } << QString();
+        QTest::newRow("not a url")
+            << QStringList { program, u"io.ombrel.ombreldesk"_s } << QString();
         QTest::newRow("no scheme") << QStringList { program, u"//oauth/callback"_s } << QString();
-        QTest::newRow("invalid url") << QStringList { program, u"io.ombrel.ombreldesk://a b"_s } << QString();
-        QTest::newRow("too long")
-            << QStringList { program, u"io.ombrel.ombreldesk://x?"_s + QString(4096, u'c') } << QString();
+        QTest::newRow("invalid url")
+            << QStringList { program, u"io.ombrel.ombreldesk://a b"_s } << QString();
+        QTest::newRow("too long") << QStringList { program,
+            u"io.ombrel.ombreldesk://x?"_s + QString(4096, u'c') }
+                                  << QString();
     }
 
     void deepLinkRule()

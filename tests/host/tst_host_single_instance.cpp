@@ -28,7 +28,8 @@ QProcessEnvironment isolatedEnvironment(const QString &root)
     const QString runtime = root + u"/run"_s;
     QDir().mkpath(home);
     QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(u"HOME"_s, home);
     env.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
     env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
@@ -75,7 +76,8 @@ private Q_SLOTS:
 
         m_primary = std::make_unique<SingleInstance>(m_name);
         QVERIFY(m_primary->listen());
-        m_dispatcher = std::make_unique<DeepLinkDispatcher>(QStringList { u"io.ombrel.ombreldesk"_s });
+        m_dispatcher
+            = std::make_unique<DeepLinkDispatcher>(QStringList { u"io.ombrel.ombreldesk"_s });
         connect(m_primary.get(), &SingleInstance::messageReceived, m_dispatcher.get(),
             [this](const QStringList &arguments) { m_dispatcher->offer(arguments); });
     }
@@ -102,7 +104,8 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << QStringList { u"https://example.com/callback"_s } << false;
         QTest::newRow("link and another argument") << QStringList { Callback, u"--new"_s } << false;
         QTest::newRow("no arguments") << QStringList {} << false;
-        QTest::newRow("qt option") << QStringList { u"-platformpluginpath"_s, m_root.path() } << false;
+        QTest::newRow("qt option")
+            << QStringList { u"-platformpluginpath"_s, m_root.path() } << false;
     }
 
     void secondProcessHandsOver()
@@ -126,7 +129,8 @@ private Q_SLOTS:
         // The whole command line and the working directory arrive.
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList { Program } + arguments);
-        QCOMPARE(QDir(received.at(0).at(1).toString()).canonicalPath(), QDir(m_root.path()).canonicalPath());
+        QCOMPARE(QDir(received.at(0).at(1).toString()).canonicalPath(),
+            QDir(m_root.path()).canonicalPath());
 
         QCOMPARE(events.count(), announced ? 1 : 0);
         if (announced) {
@@ -145,9 +149,11 @@ private Q_SLOTS:
         QTest::newRow("declared 4 GiB") << frame(0xffffffffu, QByteArray(1024, 'a'));
         QTest::newRow("not json") << frame("not json!");
         QTest::newRow("json array") << frame(R"(["x"])");
-        QTest::newRow("arguments not strings") << frame(R"({"arguments":[1],"workingDirectory":"/"})");
+        QTest::newRow("arguments not strings")
+            << frame(R"({"arguments":[1],"workingDirectory":"/"})");
         QTest::newRow("arguments missing") << frame(R"({"workingDirectory":"/"})");
-        QTest::newRow("directory not a string") << frame(R"({"arguments":["x"],"workingDirectory":7})");
+        QTest::newRow("directory not a string")
+            << frame(R"({"arguments":["x"],"workingDirectory":7})");
         QTest::newRow("cut short") << frame(good.size(), good.left(10));
         QTest::newRow("header only") << QByteArray("\0\0", 2);
     }
@@ -165,8 +171,7 @@ private Q_SLOTS:
             QVERIFY(socket.waitForBytesWritten());
             // The server ends a connection it has judged; a short one we end.
             QSignalSpy closed(&socket, &QLocalSocket::disconnected);
-            if (!closed.wait(500))
-                socket.disconnectFromServer();
+            if (!closed.wait(500)) socket.disconnectFromServer();
         }
         // The server still serves, and only the good message comes through.
         QVERIFY(SingleInstance::handOver(m_name, { { u"after"_s }, u"/"_s }));
@@ -182,7 +187,8 @@ private Q_SLOTS:
         QStringList arguments { u"/usr/bin/ombrel-desk"_s };
         for (int i = 0; i < 40; ++i)
             arguments.append(QString(4000, u'x'));
-        QVERIFY(SingleInstance::encode({ arguments, u"/"_s }).size() <= SingleInstance::MaxMessageBytes + 4);
+        QVERIFY(SingleInstance::encode({ arguments, u"/"_s }).size()
+            <= SingleInstance::MaxMessageBytes + 4);
 
         QSignalSpy received(m_primary.get(), &SingleInstance::messageReceived);
         QVERIFY(SingleInstance::handOver(m_name, { arguments, u"/"_s }));
@@ -202,7 +208,8 @@ private Q_SLOTS:
         primary.setProcessEnvironment(env);
         primary.setProcessChannelMode(QProcess::SeparateChannels);
         QByteArray log;
-        connect(&primary, &QProcess::readyReadStandardError, this, [&] { log += primary.readAllStandardError(); });
+        connect(&primary, &QProcess::readyReadStandardError, this,
+            [&] { log += primary.readAllStandardError(); });
         primary.start(Program, {});
         QVERIFY(primary.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("first frame"), ProcessGuardMs);

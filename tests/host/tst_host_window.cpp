@@ -28,15 +28,12 @@ namespace {
 /// The visible item whose accessible name is \a name, or null.
 QQuickItem *findAccessible(QQuickItem *item, const QString &name)
 {
-    if (!item || !item->isVisible())
-        return nullptr;
+    if (!item || !item->isVisible()) return nullptr;
     if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item)) {
-        if (a->text(QAccessible::Name) == name)
-            return item;
+        if (a->text(QAccessible::Name) == name) return item;
     }
     for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findAccessible(child, name))
-            return found;
+        if (QQuickItem *found = findAccessible(child, name)) return found;
     }
     return nullptr;
 }
@@ -44,8 +41,7 @@ QQuickItem *findAccessible(QQuickItem *item, const QString &name)
 bool press(QQuickItem *item)
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
-    if (!a || !a->actionInterface())
-        return false;
+    if (!a || !a->actionInterface()) return false;
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
 }
@@ -63,8 +59,7 @@ struct WarningCounter {
 
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type == QtWarningMsg && message.contains(QLatin1String(s_needle)))
-            ++s_count;
+        if (type == QtWarningMsg && message.contains(QLatin1String(s_needle))) ++s_count;
         s_previous(type, context, message);
     }
     static inline const char *s_needle = nullptr;
@@ -81,7 +76,8 @@ private Q_SLOTS:
         m_router = std::make_unique<Router>();
         m_engine = std::make_unique<QQmlEngine>();
         MainWindow::configureEngine(*m_engine);
-        m_window = std::make_unique<MainWindow>(m_engine.get(), u"Ombrel Desk"_s, MainWindow::applicationIcon());
+        m_window = std::make_unique<MainWindow>(
+            m_engine.get(), u"Ombrel Desk"_s, MainWindow::applicationIcon());
         m_window->setInitialProperties({ { u"router"_s, QVariant::fromValue(m_router.get()) } });
         m_window->setSource(MainWindow::mainQml());
         QCOMPARE(m_window->status(), QQuickView::Ready);
@@ -204,8 +200,7 @@ private Q_SLOTS:
 
     void withoutTrayWarnsOnce()
     {
-        if (QSystemTrayIcon::isSystemTrayAvailable())
-            QSKIP("this desktop has a system tray");
+        if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a system tray");
         WarningCounter warnings("no system tray");
         Tray tray(m_window.get(), MainWindow::applicationIcon());
         QVERIFY(!tray.isAvailable());
@@ -235,7 +230,8 @@ private Q_SLOTS:
         QVERIFY(context.hasAsset(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
         for (const QString &path : m_engine->importPathList())
-            QVERIFY2(path.startsWith(u"qrc:"_s) || path == QLibraryInfo::path(QLibraryInfo::QmlImportsPath),
+            QVERIFY2(path.startsWith(u"qrc:"_s)
+                    || path == QLibraryInfo::path(QLibraryInfo::QmlImportsPath),
                 qPrintable(path));
     }
 
