@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void back();
 
 Q_SIGNALS:
-    /// The location changed; \a replaced when it did not add to the history.
+    /// The location changed (path or query).
     void changed();
     void navigated(const QString &location);
 

@@ -33,7 +33,7 @@ public:
     QStringList keys() const override;
 
 private:
-    void writeToKeychain(const QString &key, const std::optional<QString> &value);
+    void writeToKeychain();
 
     KeyValueStore &m_fallback;
     Backend m_backend = Backend::File;

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/PersistedStore.h"
+
+#include "core/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr auto UserOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto UserOnlyDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// "<file>.corrupt", or "<file>.corrupt.N" when earlier ones are kept already.
+QString freeCorruptName(const QString &path)
+{
+    QString name = path + u".corrupt"_s;
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = path + u".corrupt."_s + QString::number(n);
+    return name;
+}
+} // namespace
+
+PersistedStore::PersistedStore(const QString &filePath, QObject *parent)
+    : KeyValueStore(parent)
+    , m_path(filePath)
+{
+    load();
+}
+
+QString PersistedStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/state.json"_s;
+}
+
+void PersistedStore::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcStore) << "[store] cannot read" << m_path << file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const auto doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString aside = freeCorruptName(m_path);
+        if (QFile::rename(m_path, aside))
+            qCWarning(lcStore) << "[store] damaged store file kept as" << aside << "- starting empty";
+        else
+            qCWarning(lcStore) << "[store] damaged store file could not be moved aside:" << m_path;
+        return;
+    }
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        // Values are strings; anything else written by hand is kept as its JSON text.
+        if (it->isString())
+            m_values.insert(it.key(), it->toString());
+        else if (it->isObject())
+            m_values.insert(it.key(),
+                QString::fromUtf8(QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)));
+    }
+}
+
+bool PersistedStore::save()
+{
+    const QFileInfo info(m_path);
+    QDir dir = info.dir();
+    if (!dir.exists() && !dir.mkpath(u"."_s)) {
+        qCWarning(lcStore) << "[store] cannot create" << dir.path();
+        return false;
+    }
+    QFile::setPermissions(dir.path(), UserOnlyDir);
+
+    QJsonObject object;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        object.insert(it.key(), *it);
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcStore) << "[store] cannot write" << m_path << file.errorString();
+        return false;
+    }
+    // Narrow the permissions before any byte is written.
+    file.setPermissions(UserOnlyFile);
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qCWarning(lcStore) << "[store] cannot write" << m_path << file.errorString();
+        return false;
+    }
+    QFile::setPermissions(m_path, UserOnlyFile);
+    return true;
+}
+
+std::optional<QString> PersistedStore::value(const QString &key) const
+{
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool PersistedStore::setValue(const QString &key, const QString &value)
+{
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd() && *it == value)
+        return true;
+    const auto previous = this->value(key);
+    m_values.insert(key, value);
+    if (!save()) {
+        // Keep memory and file in step: a failed write changes nothing.
+        if (previous)
+            m_values.insert(key, *previous);
+        else
+            m_values.remove(key);
+        return false;
+    }
+    Q_EMIT changed(key);
+    return true;
+}
+
+bool PersistedStore::remove(const QString &key)
+{
+    const auto previous = value(key);
+    if (!previous)
+        return true;
+    m_values.remove(key);
+    if (!save()) {
+        m_values.insert(key, *previous);
+        return false;
+    }
+    Q_EMIT changed(key);
+    return true;
+}
+
+QStringList PersistedStore::keys() const
+{
+    return m_values.keys();
+}
