@@ -5,7 +5,6 @@
 #include "core/Logging.h"
 #include "core/Router.h"
 #include "core/UserStore.h"
-#include "host/DeepLinkDispatcher.h"
 #include "host/bridge/HostBridge.h"
 #include "service/ApiClient.h"
 #include "session/SessionRules.h"
@@ -13,6 +12,10 @@
 #include <QJsonArray>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString NewUrlEvent = u"deep-link://new-url"_s;
+}
 
 SignInController::SignInController(SignInFlow &flow, ApiClient &api, ClientState &state,
     UserStore &users, QString appId, QObject *parent)
@@ -127,7 +130,7 @@ QCoro::Task<> SignInController::startListening(HostBridge &bridge)
 {
     QPointer<SignInController> self(this);
     m_bridge = &bridge;
-    const int id = co_await bridge.listen(DeepLinkDispatcher::NewUrlEvent, [self](const QJsonValue &payload) {
+    const int id = co_await bridge.listen(NewUrlEvent, [self](const QJsonValue &payload) {
         if (!self)
             return;
         for (const QJsonValue &url : payload.toArray())
@@ -154,6 +157,6 @@ QCoro::Task<> SignInController::startListening(HostBridge &bridge)
 void SignInController::stopListening()
 {
     if (m_bridge && m_listenerId)
-        m_bridge->unlisten(DeepLinkDispatcher::NewUrlEvent, m_listenerId);
+        m_bridge->unlisten(NewUrlEvent, m_listenerId);
     m_listenerId = 0;
 }
