@@ -23,8 +23,9 @@ OrgTokenExchange::OrgTokenExchange(HttpTransport &transport, ClientState &state,
 QCoro::Task<ValidationResult> OrgTokenExchange::validateUser(Organisation organisation, QString token)
 {
     const QString key = organisation.id;
-    co_return co_await m_validations.join(
-        key, [this, organisation, token] { return runValidation(organisation, token); });
+    // Named, not a temporary: see SingleFlight about gcc 12 and co_await.
+    const auto start = [this, organisation, token] { return runValidation(organisation, token); };
+    co_return co_await m_validations.join(key, start);
 }
 
 QCoro::Task<ApiResponse> OrgTokenExchange::sendValidation(
@@ -103,8 +104,8 @@ QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(Organisation organi
 
 QCoro::Task<QString> OrgTokenExchange::exchange(QString accessToken, QString nickname)
 {
-    co_return co_await m_exchange.join(
-        [this, accessToken, nickname] { return runExchange(accessToken, nickname); });
+    const auto start = [this, accessToken, nickname] { return runExchange(accessToken, nickname); };
+    co_return co_await m_exchange.join(start);
 }
 
 QCoro::Task<QString> OrgTokenExchange::runExchange(QString accessToken, QString nickname)

@@ -24,6 +24,10 @@ class SingleFlight {
     };
 
     struct Awaiter {
+        // A constructor, so this is no aggregate. gcc 12 destroys aggregate
+        // and closure temporaries that live inside a co_await expression
+        // twice; callers of join() therefore pass a named callable.
+        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) { }
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->result.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
@@ -57,7 +61,7 @@ public:
             m_running.emplace(key, state);
             drive(state, start());
         }
-        co_return co_await Awaiter { state };
+        co_return co_await Awaiter(state);
     }
 
     template<typename Start>

@@ -43,7 +43,8 @@ QCoro::Task<RefreshResult> TokenRefresher::refresh(QString seenAccessToken)
         if (!stored.isEmpty() && stored != seenAccessToken)
             co_return RefreshResult { stored, std::nullopt };
     }
-    co_return co_await m_flight.join([this] { return run(); });
+    const auto start = [this] { return run(); }; // named: see SingleFlight
+    co_return co_await m_flight.join(start);
 }
 
 QCoro::Task<RefreshResult> TokenRefresher::run()

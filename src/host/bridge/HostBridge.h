@@ -15,12 +15,24 @@
 
 /// The answer of a host command: a JSON value, or an error message.
 struct BridgeResult {
+    BridgeResult() = default; // not an aggregate: gcc 12 mishandles aggregate temporaries in co_await
     bool ok = true;
     QJsonValue value; // null when the command answers nothing
     QString error;
 
-    static BridgeResult answer(QJsonValue v = QJsonValue()) { return { true, std::move(v), {} }; }
-    static BridgeResult failure(QString message) { return { false, QJsonValue(), std::move(message) }; }
+    static BridgeResult answer(QJsonValue v = QJsonValue())
+    {
+        BridgeResult r;
+        r.value = std::move(v);
+        return r;
+    }
+    static BridgeResult failure(QString message)
+    {
+        BridgeResult r;
+        r.ok = false;
+        r.error = std::move(message);
+        return r;
+    }
 };
 
 /// The command surface between the user interface and the host. Commands are

@@ -130,12 +130,13 @@ QCoro::Task<> SignInController::startListening(HostBridge &bridge)
 {
     QPointer<SignInController> self(this);
     m_bridge = &bridge;
-    const int id = co_await bridge.listen(NewUrlEvent, [self](const QJsonValue &payload) {
+    const HostBridge::Callback onUrls = [self](const QJsonValue &payload) {
         if (!self)
             return;
         for (const QJsonValue &url : payload.toArray())
             self->handleDeepLink(url.toString());
-    });
+    };
+    const int id = co_await bridge.listen(NewUrlEvent, onUrls);
     if (!self)
         co_return;
     if (id == 0) {
