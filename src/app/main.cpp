@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <qcorotask.h>
@@ -61,9 +62,18 @@ int main(int argc, char *argv[])
     if (args.dropped > 0)
         qCWarning(lcHost) << "[host] ignored" << args.dropped << "over-long argument(s)";
 
+    // Either become the running instance, or hand over to one that started
+    // meanwhile. An instance that is ending (a restart) refuses both for a
+    // moment: try again briefly.
     SingleInstance instance(instanceName);
-    if (!instance.listen() && SingleInstance::handOver(instanceName, handOver))
-        return 0; // another instance won the race
+    for (int attempt = 1; !instance.listen(); ++attempt) {
+        if (SingleInstance::handOver(instanceName, handOver)) return 0;
+        if (attempt == 30) {
+            qCWarning(lcHost) << "[host] running without the single-instance guard";
+            break;
+        }
+        QThread::msleep(100);
+    }
 
     const StartupContext context = StartupContext::buildOnStartupThread();
 

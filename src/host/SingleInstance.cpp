@@ -15,7 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr qsizetype HeaderBytes = 4;
+// The running instance's answer to a message it took.
+constexpr char Ack = 'K';
 const char BufferProperty[] = "ombrelPending";
+const char DoneProperty[] = "ombrelDone";
 
 QByteArray frame(const QByteArray &body)
 {
@@ -118,7 +121,17 @@ bool SingleInstance::handOver(const QString &serverName, const Message &message,
             return false;
         }
     }
-    socket.disconnectFromServer();
+    // The running instance confirms. An instance that is ending (a restart
+    // after an update) closes the connection unread: then nobody took it.
+    if (socket.waitForReadyRead(timeoutMs)) {
+        const bool confirmed = socket.read(1) == QByteArray(1, Ack);
+        socket.disconnectFromServer();
+        return confirmed;
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) return false;
+    // Alive but busy: starting a second instance beside it would be worse.
+    qCWarning(lcHost) << "[host] the running instance did not confirm the hand-over";
+    socket.abort();
     return true;
 }
 
@@ -128,6 +141,9 @@ void SingleInstance::accept()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         QTimer::singleShot(ReceiveTimeoutMs, socket, [socket] {
+            if (socket->state() != QLocalSocket::ConnectedState
+                || socket->property(DoneProperty).toBool())
+                return;
             qCWarning(lcHost) << "[host] second-instance message dropped: incomplete";
             socket->abort();
         });
@@ -161,6 +177,11 @@ void SingleInstance::read(QLocalSocket *socket)
     // One message per connection: whatever follows is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->setProperty(BufferProperty, QVariant());
+    socket->setProperty(DoneProperty, true);
+    if (message) {
+        socket->write(&Ack, 1);
+        socket->flush();
+    }
     socket->disconnectFromServer();
     if (!message) {
         qCWarning(lcHost) << "[host] second-instance message dropped: not well formed";

@@ -16,6 +16,8 @@ class QLocalSocket;
 /// as one message and ends. The message is a 4-byte big-endian length and a
 /// UTF-8 JSON object {"arguments": [...], "workingDirectory": "..."} of at most
 /// MaxMessageBytes; anything longer, shorter or not of that shape is dropped.
+/// A message taken is confirmed with one byte, so a later start can tell a
+/// running instance from one that is ending.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -39,10 +41,11 @@ public:
     /// the server cannot be created (see the log).
     bool listen();
 
-    /// Hands \a message to the instance listening on \a serverName. True once
-    /// the message was written to it; false when no instance answers. A
-    /// message over the size limit is sent with the program path only, so the
-    /// running window still comes forward.
+    /// Hands \a message to the instance listening on \a serverName. True when
+    /// it confirmed the message, or is alive but did not answer within
+    /// \a timeoutMs; false when no instance listens or the one listening is
+    /// ending. A message over the size limit is sent with the program path
+    /// only, so the running window still comes forward.
     static bool handOver(const QString &serverName, const Message &message, int timeoutMs = 3000);
 
     /// The wire form of \a message (length prefix and JSON).

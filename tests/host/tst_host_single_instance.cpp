@@ -6,11 +6,13 @@
 #include "host/SingleInstance.h"
 
 #include <QDir>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,6 +60,19 @@ QByteArray frame(quint32 declared, const QByteArray &body)
 QByteArray frame(const QByteArray &body)
 {
     return frame(quint32(body.size()), body);
+}
+
+/// SingleInstance::handOver from a thread of its own, as a later process
+/// would, while this thread's event loop serves the receiving side.
+bool handOverFromThread(const QString &name, const SingleInstance::Message &message)
+{
+    bool result = false;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { result = SingleInstance::handOver(name, message); }));
+    thread->start();
+    while (!thread->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    return result;
 }
 } // namespace
 
@@ -125,6 +140,8 @@ private Q_SLOTS:
         QVERIFY(second.waitForFinished(ProcessGuardMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        // It ended on the running instance's confirmation, not on a time-out.
+        QVERIFY(!second.readAllStandardError().contains("did not confirm"));
 
         // The whole command line and the working directory arrive.
         QCOMPARE(received.count(), 1);
@@ -174,9 +191,8 @@ private Q_SLOTS:
             if (!closed.wait(500)) socket.disconnectFromServer();
         }
         // The server still serves, and only the good message comes through.
-        QVERIFY(SingleInstance::handOver(m_name, { { u"after"_s }, u"/"_s }));
-        QVERIFY(received.wait(ProcessGuardMs));
-        QCOMPARE(received.count(), 1);
+        QVERIFY(handOverFromThread(m_name, { { u"after"_s }, u"/"_s }));
+        QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList { u"after"_s });
     }
 
@@ -191,9 +207,31 @@ private Q_SLOTS:
             <= SingleInstance::MaxMessageBytes + 4);
 
         QSignalSpy received(m_primary.get(), &SingleInstance::messageReceived);
-        QVERIFY(SingleInstance::handOver(m_name, { arguments, u"/"_s }));
-        QVERIFY(received.wait(ProcessGuardMs));
+        QVERIFY(handOverFromThread(m_name, { arguments, u"/"_s }));
+        QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList { u"/usr/bin/ombrel-desk"_s });
+    }
+
+    void anEndingInstanceTakesNothing()
+    {
+        // A restart starts the new process while the old one ends: a
+        // connection it closes unread is no hand-over, so the new process
+        // becomes the running instance instead of ending too.
+        const QString name = m_root.path() + u"/run/ending"_s;
+        QLocalServer ending;
+        QVERIFY(ending.listen(name));
+        bool result = true;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            result = SingleInstance::handOver(name, { { u"ombrel-desk"_s }, u"/"_s });
+        }));
+        thread->start();
+        QTRY_VERIFY(ending.hasPendingConnections());
+        ending.close();
+        QVERIFY(thread->wait(ProcessGuardMs));
+        QVERIFY(!result);
+
+        // Nobody listening at all.
+        QVERIFY(!SingleInstance::handOver(name, { { u"ombrel-desk"_s }, u"/"_s }));
     }
 
     void realPrimaryRunsWithoutTrayAndSurvivesACrash()
