@@ -126,7 +126,8 @@ QCoro::Task<ApiResponse> ApiClient::orgCall(
     const std::optional<QUrl> url = orgUrl(nickname, path, query);
     if (!url)
         co_return ApiResponse::localFailure(organisationNotFound());
-    co_return co_await orgRequest(*url, std::move(options));
+    auto task = orgRequest(*url, std::move(options));
+    co_return co_await task;
 }
 
 QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
@@ -143,14 +144,15 @@ QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
 
     const QString userToken = m_state.accessToken();
     const QString orgToken = m_state.appAccessToken();
-    const ApiResponse first
-        = co_await sendWithBearer(url, headers, orgToken.isEmpty() ? userToken : orgToken, options);
+    auto sending = sendWithBearer(url, headers, orgToken.isEmpty() ? userToken : orgToken, options);
+    const ApiResponse first = co_await sending;
     if (!self || first.isAborted())
         co_return first;
 
     if (first.status() == 401 && !m_state.refreshToken().isEmpty()) {
         // The token this request saw: if someone refreshed meanwhile, reuse theirs.
-        const RefreshResult refreshed = co_await m_refresher.refresh(userToken);
+        auto refreshing = m_refresher.refresh(userToken);
+        const RefreshResult refreshed = co_await refreshing;
         if (!self)
             co_return first;
         if (!refreshed.ok()) {
@@ -159,21 +161,25 @@ QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
             co_return first;
         }
         m_state.removeAppAccessToken();
-        const QString exchanged = co_await m_orgTokens.exchange(refreshed.accessToken);
+        auto exchanging = m_orgTokens.exchange(refreshed.accessToken);
+        const QString exchanged = co_await exchanging;
         if (!self)
             co_return first;
         // The exchange is for the current organisation; never send its token elsewhere.
         const bool usable = !exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target);
-        co_return co_await sendWithBearer(
-            url, headers, usable ? exchanged : refreshed.accessToken, options);
+        auto resend = sendWithBearer(url, headers, usable ? exchanged : refreshed.accessToken, options);
+        co_return co_await resend;
     }
 
     if (first.status() == 403 && m_state.appAccessToken().isEmpty()) {
-        const QString exchanged = co_await m_orgTokens.exchange();
+        auto exchanging = m_orgTokens.exchange();
+        const QString exchanged = co_await exchanging;
         if (!self)
             co_return first;
-        if (!exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target))
-            co_return co_await sendWithBearer(url, headers, exchanged, options);
+        if (!exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target)) {
+            auto resend = sendWithBearer(url, headers, exchanged, options);
+            co_return co_await resend;
+        }
     }
     co_return first;
 }
@@ -192,13 +198,15 @@ QCoro::Task<ApiResponse> ApiClient::userRequest(QUrl url, RequestOptions options
     const QList<RequestOptions::Header> headers = mergedHeaders(defaults, options);
 
     const QString userToken = m_state.accessToken();
-    const ApiResponse first = co_await sendWithBearer(url, headers, userToken, options);
+    auto sending = sendWithBearer(url, headers, userToken, options);
+    const ApiResponse first = co_await sending;
     if (!self || first.isAborted())
         co_return first;
     if (first.status() != 401 || m_state.refreshToken().isEmpty())
         co_return first;
 
-    const RefreshResult refreshed = co_await m_refresher.refresh(userToken);
+    auto refreshing = m_refresher.refresh(userToken);
+    const RefreshResult refreshed = co_await refreshing;
     if (!self)
         co_return first;
     if (!refreshed.ok()) {
@@ -206,7 +214,8 @@ QCoro::Task<ApiResponse> ApiClient::userRequest(QUrl url, RequestOptions options
             m_signOut.run();
         co_return first;
     }
-    co_return co_await sendWithBearer(url, headers, refreshed.accessToken, options);
+    auto resend = sendWithBearer(url, headers, refreshed.accessToken, options);
+    co_return co_await resend;
 }
 
 QCoro::Task<ApiResponse> ApiClient::plainRequest(QUrl url, RequestOptions options)

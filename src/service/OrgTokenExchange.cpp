@@ -22,9 +22,9 @@ OrgTokenExchange::OrgTokenExchange(HttpTransport &transport, ClientState &state,
 
 QCoro::Task<ValidationResult> OrgTokenExchange::validateUser(Organisation organisation, QString token)
 {
-    const QString key = organisation.id;
-    co_return co_await m_validations.join(
-        key, [this, organisation, token] { return runValidation(organisation, token); });
+    auto task = m_validations.join(
+        organisation.id, [this, organisation, token] { return runValidation(organisation, token); });
+    co_return co_await task;
 }
 
 QCoro::Task<ApiResponse> OrgTokenExchange::sendValidation(
@@ -51,16 +51,19 @@ QCoro::Task<ValidationResult> OrgTokenExchange::runValidation(Organisation organ
         co_return ValidationResult { ApiResponse::fromParts(401, {}), std::nullopt };
 
     ValidationResult result;
-    result.response = co_await sendValidation(organisation, token);
+    auto first = sendValidation(organisation, token);
+    result.response = co_await first;
     if (!self)
         co_return result;
 
     if (result.response.status() == 401 && !m_state.refreshToken().isEmpty()) {
-        const RefreshResult refreshed = co_await m_refresher.refresh(token);
+        auto refreshing = m_refresher.refresh(token);
+        const RefreshResult refreshed = co_await refreshing;
         if (!self)
             co_return result;
         if (refreshed.ok()) {
-            result.response = co_await sendValidation(organisation, refreshed.accessToken);
+            auto resend = sendValidation(organisation, refreshed.accessToken);
+            result.response = co_await resend;
             if (!self)
                 co_return result;
         } else {
@@ -84,7 +87,8 @@ QCoro::Task<ValidationResult> OrgTokenExchange::runValidation(Organisation organ
 QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(Organisation organisation, QString token)
 {
     const QPointer<OrgTokenExchange> self(this);
-    const ValidationResult result = co_await validateUser(organisation, token);
+    auto validation = validateUser(organisation, token);
+    const ValidationResult result = co_await validation;
     if (!self)
         co_return result.response;
     if (result.refreshError && result.refreshError->isAuthRejected()) {
@@ -103,8 +107,9 @@ QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(Organisation organi
 
 QCoro::Task<QString> OrgTokenExchange::exchange(QString accessToken, QString nickname)
 {
-    co_return co_await m_exchange.join(
+    auto task = m_exchange.join(
         [this, accessToken, nickname] { return runExchange(accessToken, nickname); });
+    co_return co_await task;
 }
 
 QCoro::Task<QString> OrgTokenExchange::runExchange(QString accessToken, QString nickname)
@@ -122,7 +127,8 @@ QCoro::Task<QString> OrgTokenExchange::runExchange(QString accessToken, QString 
     if (accessToken.isEmpty())
         co_return QString();
 
-    const ValidationResult result = co_await validateUser(*organisation, accessToken);
+    auto validation = validateUser(*organisation, accessToken);
+    const ValidationResult result = co_await validation;
     if (!self || !result.response.isOk())
         co_return QString();
     const QJsonValue token = result.response.object().value("token"_L1);

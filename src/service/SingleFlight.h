@@ -45,7 +45,7 @@ public:
     /// Awaits the operation running for \a key, or starts it with \a start
     /// (a callable returning QCoro::Task<T>) when none runs.
     template<typename Start>
-    QCoro::Task<T> join(Key key, Start start)
+    QCoro::Task<T> join(const Key &key, Start &&start)
     {
         std::shared_ptr<State> state;
         if (auto it = m_running.find(key); it != m_running.end()) {
@@ -57,20 +57,29 @@ public:
             m_running.emplace(key, state);
             drive(state, start());
         }
-        co_return co_await Awaiter { state };
+        return awaitResult(std::move(state));
     }
 
     template<typename Start>
-    QCoro::Task<T> join(Start start)
+    QCoro::Task<T> join(Start &&start)
     {
-        return join(Key(), std::move(start));
+        return join(Key(), std::forward<Start>(start));
     }
 
 private:
+    // Not a coroutine itself, join() leaves no temporaries alive across a
+    // suspension (gcc 12 destroys such temporaries twice).
+    static QCoro::Task<T> awaitResult(std::shared_ptr<State> state)
+    {
+        Awaiter awaiter { state };
+        T result = co_await awaiter;
+        co_return result;
+    }
+
     static QCoro::Task<> drive(std::shared_ptr<State> state, QCoro::Task<T> task)
     {
         T result = co_await task;
-        state->result = std::move(result);
+        state->result = result;
         if (SingleFlight *owner = state->owner) {
             auto it = owner->m_running.find(state->key);
             if (it != owner->m_running.end() && it->second == state)

@@ -43,7 +43,8 @@ QCoro::Task<RefreshResult> TokenRefresher::refresh(QString seenAccessToken)
         if (!stored.isEmpty() && stored != seenAccessToken)
             co_return RefreshResult { stored, std::nullopt };
     }
-    co_return co_await m_flight.join([this] { return run(); });
+    auto task = m_flight.join([this] { return run(); });
+    co_return co_await task;
 }
 
 QCoro::Task<RefreshResult> TokenRefresher::run()
@@ -59,8 +60,9 @@ QCoro::Task<RefreshResult> TokenRefresher::run()
         { "Content-Type", "application/json" },
         { "Accept", "application/json" },
     };
-    const ApiResponse res = co_await m_transport.send(
+    auto sending = m_transport.send(
         QUrl(m_identityUrl + "/api/auth/refresh"_L1), headers, std::move(options));
+    const ApiResponse res = co_await sending;
     if (!self)
         co_return failure(RefreshError::Kind::Transient, u"network"_s);
 
