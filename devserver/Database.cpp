@@ -162,8 +162,9 @@ static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &b
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
     for (const QVariant &v : binds)
-        q.addBindValue(v);
+        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(u""_s)) : v);
     if (!q.exec())
         throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
     return q;

@@ -206,6 +206,10 @@ static QByteArray methodName(QHttpServerRequest::Method m)
 
 bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // Claiming an upgrade request without answering it lets QAbstractHttpServer hand the socket
+    // to its WebSocket server; the token is checked once the socket is accepted.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     Request r;
     r.method = methodName(request.method());
     const QUrl url = request.url();

@@ -37,27 +37,32 @@ void registerOrgRoutes(Router &router, Services &s)
 
 namespace body {
 
-static ApiError typeError(const QString &key, const QString &what)
+static void typeError(const QString &key, const QString &what, FieldErrors *errors)
 {
-    return ApiError { 422, u"Validation failed"_s,
-                      QJsonObject { { u"fields"_s, QJsonObject { { key, key + u" must be "_s + what } } } } };
+    FieldErrors own;
+    (errors ? *errors : own).add(key, key + u" must be "_s + what);
+    own.throwIfAny();
 }
 
-std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength)
+std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     if (v.isDouble())
         return QString::number(v.toDouble());
-    if (!v.isString())
-        throw typeError(key, u"a string"_s);
-    if (v.toString().size() > maxLength)
-        throw typeError(key, u"at most %1 characters"_s.arg(maxLength));
+    if (!v.isString()) {
+        typeError(key, u"a string"_s, errors);
+        return std::nullopt;
+    }
+    if (v.toString().size() > maxLength) {
+        typeError(key, u"at most %1 characters"_s.arg(maxLength), errors);
+        return std::nullopt;
+    }
     return v.toString();
 }
 
-std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max)
+std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty()))
@@ -70,12 +75,14 @@ std::optional<int> integer(const QJsonObject &o, const QString &key, int min, in
     } else if (v.isString()) {
         d = v.toString().toDouble(&okay);
     }
-    if (!okay || d != std::floor(d) || d < min || d > max)
-        throw typeError(key, u"a whole number from %1 to %2"_s.arg(min).arg(max));
+    if (!okay || d != std::floor(d) || d < min || d > max) {
+        typeError(key, u"a whole number from %1 to %2"_s.arg(min).arg(max), errors);
+        return std::nullopt;
+    }
     return int(d);
 }
 
-std::optional<bool> boolean(const QJsonObject &o, const QString &key)
+std::optional<bool> boolean(const QJsonObject &o, const QString &key, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull())
@@ -86,7 +93,8 @@ std::optional<bool> boolean(const QJsonObject &o, const QString &key)
         return v.toInt() == 1;
     if (v.isString() && (v.toString() == u"true"_s || v.toString() == u"false"_s))
         return v.toString() == u"true"_s;
-    throw typeError(key, u"true or false"_s);
+    typeError(key, u"true or false"_s, errors);
+    return std::nullopt;
 }
 
 } // namespace body

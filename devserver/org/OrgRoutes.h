@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Auth.h"
+#include "Envelope.h"
 #include "Http.h"
 
 #include <QJsonObject>
@@ -38,12 +39,14 @@ void assignTicket(Services &s, const OrgContext &ctx, const QString &ticketId, c
 bool addParticipant(Services &s, const QString &ticketId, const QString &userId, const QString &name,
                     const QString &email, int type);
 
-/// Reading typed fields of JSON bodies; each throws a 422 naming the field when the value has
-/// the wrong type.
+/// Reading typed fields of JSON bodies: a value of the wrong type is added to `errors` (and
+/// read as absent), or, without `errors`, throws a 422 naming the field.
 namespace body {
-std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength = 20000);
-std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max);
-std::optional<bool> boolean(const QJsonObject &o, const QString &key);
+std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength = 20000,
+                              FieldErrors *errors = nullptr);
+std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max,
+                           FieldErrors *errors = nullptr);
+std::optional<bool> boolean(const QJsonObject &o, const QString &key, FieldErrors *errors = nullptr);
 } // namespace body
 
 } // namespace ombrel::devserver

@@ -215,12 +215,12 @@ void requireContact(Services &s, const OrgContext &ctx, const QString &id, int t
 Response createTicket(Services &s, const OrgContext &ctx, const QJsonObject &b, const QString &contactFromPath)
 {
     FieldErrors errors;
-    const QString title = body::string(b, u"title"_s, 255).value_or(QString()).trimmed();
+    const QString title = body::string(b, u"title"_s, 255, &errors).value_or(QString()).trimmed();
     if (title.isEmpty())
         errors.add(u"title"_s, u"Title is required"_s);
-    const QString description = body::string(b, u"description"_s, 20000).value_or(QString());
-    const int priority = body::integer(b, u"priority"_s, 0, 3).value_or(1);
-    QString statusId = body::string(b, u"ticket_status_id"_s, 64).value_or(QString());
+    const QString description = body::string(b, u"description"_s, 20000, &errors).value_or(QString());
+    const int priority = body::integer(b, u"priority"_s, 0, 3, &errors).value_or(1);
+    QString statusId = body::string(b, u"ticket_status_id"_s, 64, &errors).value_or(QString());
     if (statusId.isEmpty())
         statusId = defaultStatus(s, ctx.orgId);
     else if (!s.db->one(u"SELECT 1 FROM ticket_statuses WHERE id = ? AND org_id = ?"_s, { statusId, ctx.orgId }))
