@@ -114,6 +114,9 @@ CREATE TABLE sla_alerts (
     ticket_id TEXT NOT NULL, clock TEXT NOT NULL, kind TEXT NOT NULL, sent_at TEXT NOT NULL,
     PRIMARY KEY(ticket_id, clock, kind));
 )",
+    R"(
+CREATE INDEX tickets_org_status ON tickets(org_id, status_id, assigned_agent_id);
+)",
 };
 
 } // namespace

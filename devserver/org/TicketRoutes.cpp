@@ -52,35 +52,44 @@ TicketQuery baseQuery(const OrgContext &ctx)
     return q;
 }
 
+/// Filters name the ticket's own columns only (categories and agents through sub-selects), so
+/// counting a filtered list needs no joins.
+QString inCategory(const QString &condition)
+{
+    return u"t.status_id IN (SELECT id FROM ticket_statuses WHERE system_status "_s + condition + u')';
+}
+
+const QString kAssignedToUser = u"t.assigned_agent_id IN (SELECT id FROM agents WHERE user_id = ?)"_s;
+
 void applyFilterType(TicketQuery &q, const QString &filter, const OrgContext &ctx)
 {
     const QString me = ctx.user.id;
     if (filter.isEmpty() || filter == u"all"_s || filter == u"recently"_s)
         return;
     if (filter == u"my_tickets"_s)
-        q.add(u"a.user_id = ?"_s, { me });
+        q.add(kAssignedToUser, { me });
     else if (filter == u"participant_tickets"_s)
         q.add(kParticipantExpr, { me });
     else if (filter == u"new"_s)
-        q.add(u"t.assigned_agent_id IS NULL AND s.system_status < 3"_s);
+        q.add(u"t.assigned_agent_id IS NULL AND "_s + inCategory(u"< 3"_s));
     else if (filter == u"open_status"_s)
-        q.add(u"s.system_status = 0"_s);
+        q.add(inCategory(u"= 0"_s));
     else if (filter == u"unread"_s)
         q.add(kUnreadExpr + u" > 0"_s, { me, me });
     else if (filter == u"pending"_s)
-        q.add(u"s.system_status = 1"_s);
+        q.add(inCategory(u"= 1"_s));
     else if (filter == u"waiting_customer"_s)
-        q.add(u"s.system_status = 2"_s);
+        q.add(inCategory(u"= 2"_s));
     else if (filter == u"resolved"_s)
-        q.add(u"s.system_status = 3"_s);
+        q.add(inCategory(u"= 3"_s));
     else if (filter == u"closed"_s)
-        q.add(u"s.system_status = 4"_s);
+        q.add(inCategory(u"= 4"_s));
     else if (filter == u"high"_s)
-        q.add(u"t.priority = 2 AND s.system_status < 3"_s);
+        q.add(u"t.priority = 2 AND "_s + inCategory(u"< 3"_s));
     else if (filter == u"urgent"_s)
-        q.add(u"t.priority = 3 AND s.system_status < 3"_s);
+        q.add(u"t.priority = 3 AND "_s + inCategory(u"< 3"_s));
     else if (filter == u"open"_s)
-        q.add(u"s.system_status < 3"_s);
+        q.add(inCategory(u"< 3"_s));
     else
         throw ApiError { 400, u"Unknown filter_type "_s + filter };
 }
@@ -113,7 +122,7 @@ void applyExtras(TicketQuery &q, const Request &r, const OrgContext &ctx)
     if (agent == u"unassigned"_s || agent == u"none"_s)
         q.add(u"t.assigned_agent_id IS NULL"_s);
     else if (!agent.isEmpty())
-        q.add(u"(t.assigned_agent_id = ? OR a.user_id = ?)"_s, { agent, agent });
+        q.add(u"(t.assigned_agent_id = ? OR "_s + kAssignedToUser + u')', { agent, agent });
     const QString system = value(u"system_status"_s);
     if (!system.isEmpty()) {
         bool okay = false;
@@ -129,7 +138,7 @@ void applyExtras(TicketQuery &q, const Request &r, const OrgContext &ctx)
         }
         if (!okay || v < 0 || v > 4)
             throw ApiError { 400, u"system_status must be 0 to 4"_s };
-        q.add(u"s.system_status = ?"_s, { v });
+        q.add(inCategory(u"= ?"_s), { v });
     }
     if (!value(u"sla_policy_id"_s).isEmpty())
         q.add(u"t.sla_policy_id = ?"_s, { value(u"sla_policy_id"_s) });
@@ -141,7 +150,7 @@ void applyExtras(TicketQuery &q, const Request &r, const OrgContext &ctx)
         q.add(u"t.priority = ?"_s, { p });
     }
     if (value(u"participant_only"_s) == u"true"_s)
-        q.add(u"("_s + kParticipantExpr + u" OR a.user_id = ?)"_s, { ctx.user.id, ctx.user.id });
+        q.add(u"("_s + kParticipantExpr + u" OR "_s + kAssignedToUser + u')', { ctx.user.id, ctx.user.id });
     const QString now = isoNow();
     if (!value(u"sla_breached"_s).isEmpty())
         q.add(kBreachedExpr, { now, now });
@@ -186,7 +195,7 @@ QString orderBy(const Request &r)
 Response ticketPage(Services &s, const OrgContext &ctx, const TicketQuery &q, const Paging &p,
                     const QString &order)
 {
-    const qint64 total = s.db->scalar(u"SELECT COUNT(*)"_s + kFrom + q.clause(), q.binds).toLongLong();
+    const qint64 total = s.db->scalar(u"SELECT COUNT(*) FROM tickets t"_s + q.clause(), q.binds).toLongLong();
     QVariantList binds { ctx.user.id, ctx.user.id };
     binds.append(q.binds);
     binds.append(p.limit);
@@ -364,8 +373,8 @@ void registerTicketRoutes(Router &router, Services &s)
             QString like = text;
             like.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
             like = u'%' + like + u'%';
-            q.add(u"(t.title LIKE ? ESCAPE '\\' OR t.description LIKE ? ESCAPE '\\' OR c.display_name LIKE ? ESCAPE '\\' "
-                  "OR CAST(t.ticket_number AS TEXT) LIKE ? ESCAPE '\\')"_s,
+            q.add(u"(t.title LIKE ? ESCAPE '\\' OR t.description LIKE ? ESCAPE '\\' OR CAST(t.ticket_number AS TEXT) LIKE ? ESCAPE '\\' "
+                  "OR t.contact_id IN (SELECT id FROM contacts WHERE display_name LIKE ? ESCAPE '\\'))"_s,
                   { like, like, like, like });
         }
         return ticketPage(s, ctx, q, paging(r), orderBy(r));
