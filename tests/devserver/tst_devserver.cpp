@@ -560,6 +560,44 @@ private Q_SLOTS:
         QVERIFY(m_http.get(QUrl(globex + u"/notifications"_s), m_demo.access).json()[u"data"_s][u"notifications"_s].toArray().isEmpty());
     }
 
+    void hubAnnouncesSlaClocksAndParticipants()
+    {
+        Socket hub;
+        QVERIFY(hub.open(wsUrl(u"/o/acme/api/tickets/ws?organization_id="_s + m_acmeId, m_demo.access)));
+        // Tighten the urgent policy so that a new urgent ticket is at once within its warning time.
+        const QJsonArray policies = m_http.get(QUrl(acme(u"/sla-policies"_s)), m_demo.access).json()[u"data"_s].toArray();
+        QString urgent;
+        for (const QJsonValue &p : policies) {
+            if (p[u"priority"_s].toInt() == 3)
+                urgent = p[u"id"_s].toString();
+        }
+        QCOMPARE(m_http.putJson(QUrl(acme(u"/sla-policies/"_s + urgent)),
+                                { { u"response_time"_s, 5 }, { u"resolution_time"_s, 30 }, { u"warn_before_minutes"_s, 60 } },
+                                m_demo.access).status, 200);
+        const HttpResult created = m_http.postJson(QUrl(acme(u"/tickets"_s)), { { u"title"_s, u"Urgent outage"_s }, { u"priority"_s, 3 } }, m_demo.access);
+        QCOMPARE(created.status, 201);
+        const QString id = created.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(created.json()[u"data"_s][u"sla_response_status"_s].toString(), u"running"_s);
+        QCOMPARE(created.json()[u"data"_s][u"sla_response_target_minutes"_s].toInt(), 5);
+
+        QVERIFY(m_http.postJson(url(u"/__dev/sla-scan"_s), {}).json()[u"data"_s][u"sent"_s].toInt() >= 2);
+        const QJsonObject nearing = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"SLA_NEARING"_s && o[u"data"_s][u"ticket_id"_s] == id && o[u"data"_s][u"breach_type"_s] == u"response"_s;
+        });
+        QVERIFY(nearing[u"data"_s][u"minutes_left"_s].toInt() <= 5);
+        QCOMPARE(m_http.postJson(url(u"/__dev/sla-scan"_s), {}).json()[u"data"_s][u"sent"_s].toInt(), 0); // once per clock
+
+        const QJsonArray agents = m_http.get(QUrl(acme(u"/organizations/"_s + m_acmeId + u"/participants/agents?search=mei"_s)), m_demo.access)
+                                          .json()[u"data"_s].toArray();
+        QCOMPARE(agents.size(), 1);
+        const QString participants = acme(u"/organizations/"_s + m_acmeId + u"/tickets/"_s + id + u"/participants"_s);
+        QCOMPARE(m_http.postJson(QUrl(participants), { { u"type"_s, 2 }, { u"user_id"_s, agents[0][u"user_id"_s] } }, m_demo.access).status, 201);
+        QCOMPARE(m_http.postJson(QUrl(participants), { { u"type"_s, 2 }, { u"user_id"_s, agents[0][u"user_id"_s] } }, m_demo.access).status, 409);
+        const QJsonObject added = hub.waitFor([&](const QJsonObject &o) { return o[u"type"_s] == u"PARTICIPANT_ADDED"_s && o[u"data"_s][u"ticket_id"_s] == id; });
+        QCOMPARE(added[u"data"_s][u"participant_user_id"_s], agents[0][u"user_id"_s]);
+        QCOMPARE(m_http.get(QUrl(participants), m_demo.access).json()[u"data"_s].toArray().size(), 1);
+    }
+
     void faultSwitches()
     {
         const QString t = m_demo.access;
