@@ -18,14 +18,9 @@ QString UserRow::displayName() const
 
 QJsonObject UserRow::toJson() const
 {
-    return { { u"id"_s, id },
-             { u"first_name"_s, firstName },
-             { u"last_name"_s, lastName },
-             { u"username"_s, username },
-             { u"email"_s, email },
-             { u"avatar_url"_s, avatarUrl },
-             { u"phone_number"_s, phoneNumber },
-             { u"name"_s, displayName() } };
+    return { { u"id"_s, id }, { u"first_name"_s, firstName }, { u"last_name"_s, lastName },
+        { u"username"_s, username }, { u"email"_s, email }, { u"avatar_url"_s, avatarUrl },
+        { u"phone_number"_s, phoneNumber }, { u"name"_s, displayName() } };
 }
 
 UserRow userFromRow(const QVariantMap &row)
@@ -46,21 +41,15 @@ Auth::Auth(Database &db, QByteArray jwtKey, int accessTtlSecs, QString issuer)
     , m_key(std::move(jwtKey))
     , m_ttl(accessTtlSecs)
     , m_issuer(std::move(issuer))
-{
-}
+{ }
 
 static QJsonObject baseClaims(const UserRow &user, int ttl, const QString &issuer)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return { { u"iss"_s, issuer },
-             { u"sub"_s, user.id },
-             { u"user_id"_s, user.id },
-             { u"username"_s, user.username },
-             { u"name"_s, user.displayName() },
-             { u"email"_s, user.email },
-             { u"iat"_s, now },
-             { u"exp"_s, now + ttl },
-             { u"jti"_s, crypto::randomToken(12) } };
+    return { { u"iss"_s, issuer }, { u"sub"_s, user.id }, { u"user_id"_s, user.id },
+        { u"username"_s, user.username }, { u"name"_s, user.displayName() },
+        { u"email"_s, user.email }, { u"iat"_s, now }, { u"exp"_s, now + ttl },
+        { u"jti"_s, crypto::randomToken(12) } };
 }
 
 QString Auth::issueAccessToken(const UserRow &user) const
@@ -86,16 +75,14 @@ std::optional<QJsonObject> Auth::claims(const QString &token) const
 std::optional<UserRow> Auth::userById(const QString &id) const
 {
     const auto row = m_db.one(u"SELECT * FROM users WHERE id = ?"_s, { id });
-    if (!row)
-        return std::nullopt;
+    if (!row) return std::nullopt;
     return userFromRow(*row);
 }
 
 std::optional<UserRow> Auth::userByEmail(const QString &email) const
 {
     const auto row = m_db.one(u"SELECT * FROM users WHERE email = ?"_s, { email.trimmed() });
-    if (!row)
-        return std::nullopt;
+    if (!row) return std::nullopt;
     return userFromRow(*row);
 }
 
@@ -110,34 +97,30 @@ QString Auth::bearerToken(const Request &request)
 UserRow Auth::requireUser(const Request &request) const
 {
     const QString token = bearerToken(request);
-    if (token.isEmpty())
-        throw ApiError { 401, u"Authentication required"_s };
+    if (token.isEmpty()) throw ApiError { 401, u"Authentication required"_s };
     const auto c = claims(token);
     if (!c || c->value(u"typ"_s).toString() != u"access"_s)
         throw ApiError { 401, u"Invalid or expired token"_s };
     const auto user = userById(c->value(u"user_id"_s).toString());
-    if (!user)
-        throw ApiError { 401, u"Invalid or expired token"_s };
+    if (!user) throw ApiError { 401, u"Invalid or expired token"_s };
     return *user;
 }
 
 OrgContext Auth::requireMember(const Request &request, const QString &explicitToken) const
 {
-    const auto org = m_db.one(u"SELECT id, nick_name, name FROM organizations WHERE nick_name = ?"_s,
-                              { request.param(u"nick"_s) });
-    if (!org)
-        throw ApiError { 404, u"Organization not found"_s };
+    const auto org
+        = m_db.one(u"SELECT id, nick_name, name FROM organizations WHERE nick_name = ?"_s,
+            { request.param(u"nick"_s) });
+    if (!org) throw ApiError { 404, u"Organization not found"_s };
     OrgContext ctx;
     ctx.orgId = org->value(u"id"_s).toString();
     ctx.nick = org->value(u"nick_name"_s).toString();
     ctx.orgName = org->value(u"name"_s).toString();
 
     const QString token = explicitToken.isEmpty() ? bearerToken(request) : explicitToken;
-    if (token.isEmpty())
-        throw ApiError { 401, u"Authentication required"_s };
+    if (token.isEmpty()) throw ApiError { 401, u"Authentication required"_s };
     const auto c = claims(token);
-    if (!c)
-        throw ApiError { 401, u"Invalid or expired token"_s };
+    if (!c) throw ApiError { 401, u"Invalid or expired token"_s };
     const QString type = c->value(u"typ"_s).toString();
     if (type == u"org"_s) {
         if (c->value(u"org_id"_s).toString().compare(ctx.orgId, Qt::CaseInsensitive) != 0)
@@ -146,8 +129,7 @@ OrgContext Auth::requireMember(const Request &request, const QString &explicitTo
         throw ApiError { 401, u"Invalid or expired token"_s };
     }
     const auto user = userById(c->value(u"user_id"_s).toString());
-    if (!user)
-        throw ApiError { 401, u"Invalid or expired token"_s };
+    if (!user) throw ApiError { 401, u"Invalid or expired token"_s };
     ctx.user = *user;
 
     const QString queryOrg = request.queryValue(u"organization_id"_s).trimmed();
@@ -157,29 +139,30 @@ OrgContext Auth::requireMember(const Request &request, const QString &explicitTo
         && request.param(u"org"_s).compare(ctx.orgId, Qt::CaseInsensitive) != 0)
         throw ApiError { 404, u"Organization not found"_s };
 
-    const auto agent = m_db.one(u"SELECT id, role_id, is_owner FROM agents WHERE org_id = ? AND user_id = ?"_s,
-                                { ctx.orgId, ctx.user.id });
-    if (!agent)
-        throw ApiError { 403, u"You are not a member of this organization"_s };
+    const auto agent
+        = m_db.one(u"SELECT id, role_id, is_owner FROM agents WHERE org_id = ? AND user_id = ?"_s,
+            { ctx.orgId, ctx.user.id });
+    if (!agent) throw ApiError { 403, u"You are not a member of this organization"_s };
     ctx.agentId = agent->value(u"id"_s).toString();
     ctx.roleId = agent->value(u"role_id"_s).toString();
     ctx.isOwner = agent->value(u"is_owner"_s).toInt() != 0;
     return ctx;
 }
 
-bool Auth::hasPermission(const OrgContext &ctx, const QString &resource, const QString &action) const
+bool Auth::hasPermission(
+    const OrgContext &ctx, const QString &resource, const QString &action) const
 {
-    if (ctx.isOwner)
-        return true;
-    return m_db.scalar(u"SELECT COUNT(*) FROM role_permissions rp JOIN permissions p ON p.id = rp.permission_id "
+    if (ctx.isOwner) return true;
+    return m_db.scalar(u"SELECT COUNT(*) FROM role_permissions rp JOIN permissions p ON p.id = "
+                       u"rp.permission_id "
                        "WHERE rp.role_id = ? AND p.resource = ? AND p.action = ?"_s,
-                       { ctx.roleId, resource, action })
-                   .toInt()
-            > 0;
+                   { ctx.roleId, resource, action })
+               .toInt()
+        > 0;
 }
 
-void Auth::requirePermission(const OrgContext &ctx, const QString &resource,
-                             const QString &action) const
+void Auth::requirePermission(
+    const OrgContext &ctx, const QString &resource, const QString &action) const
 {
     if (!hasPermission(ctx, resource, action))
         throw ApiError { 403, u"You do not have permission to do this"_s };

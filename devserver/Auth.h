@@ -62,8 +62,8 @@ public:
     OrgContext requireMember(const Request &request, const QString &explicitToken = {}) const;
 
     /// 403 unless the member owns the organisation or its role grants resource/action.
-    void requirePermission(const OrgContext &ctx, const QString &resource,
-                           const QString &action) const;
+    void requirePermission(
+        const OrgContext &ctx, const QString &resource, const QString &action) const;
     bool hasPermission(const OrgContext &ctx, const QString &resource, const QString &action) const;
 
     static QString bearerToken(const Request &request);

@@ -128,8 +128,7 @@ QString newId()
 
 Database::Database()
     : m_connection(u"ombrel-devserver-%1"_s.arg(reinterpret_cast<quintptr>(this)))
-{
-}
+{ }
 
 Database::~Database()
 {
@@ -167,9 +166,10 @@ static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &b
         throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
     // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
     for (const QVariant &v : binds)
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(u""_s)) : v);
-    if (!q.exec())
-        throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
+                ? QVariant(QString(u""_s))
+                : v);
+    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
     return q;
 }
 
@@ -191,8 +191,7 @@ static QVariantMap rowOf(const QSqlQuery &q)
 std::optional<QVariantMap> Database::one(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = run(m_db, sql, binds);
-    if (!q.next())
-        return std::nullopt;
+    if (!q.next()) return std::nullopt;
     return rowOf(q);
 }
 
@@ -220,16 +219,14 @@ void Database::begin()
 
 void Database::commit()
 {
-    if (m_depth <= 0)
-        throw DatabaseError("commit without a transaction");
+    if (m_depth <= 0) throw DatabaseError("commit without a transaction");
     --m_depth;
     exec(m_depth == 0 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth));
 }
 
 void Database::rollback()
 {
-    if (m_depth <= 0)
-        return;
+    if (m_depth <= 0) return;
     --m_depth;
     try {
         if (m_depth == 0) {
@@ -253,7 +250,7 @@ void Database::setSetting(const QString &key, const QString &value)
 {
     exec(u"INSERT INTO settings(key, value) VALUES(?, ?) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s,
-         { key, value });
+        { key, value });
 }
 
 int Database::schemaVersion() const
@@ -270,8 +267,7 @@ void Database::migrate()
         Transaction tx(*this);
         const QStringList statements = QString::fromUtf8(kMigrations[v]).split(u';');
         for (const QString &statement : statements) {
-            if (!statement.trimmed().isEmpty())
-                exec(statement);
+            if (!statement.trimmed().isEmpty()) exec(statement);
         }
         // PRAGMA takes no bound parameters; v is our own loop counter.
         exec(u"PRAGMA user_version = %1"_s.arg(v + 1));

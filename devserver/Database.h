@@ -60,8 +60,7 @@ public:
     }
     ~Transaction()
     {
-        if (!m_done)
-            m_db.rollback();
+        if (!m_done) m_db.rollback();
     }
     void commit()
     {

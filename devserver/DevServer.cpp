@@ -28,8 +28,7 @@ namespace ombrel::devserver {
 DevServer::DevServer(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-{
-}
+{ }
 
 DevServer::~DevServer() = default;
 
@@ -67,21 +66,24 @@ bool DevServer::start(QString *error)
         *error = u"libsodium failed to initialise"_s;
         return false;
     }
-    const QString dataDir = QDir(m_options.dataDir.isEmpty() ? u"ombrel-devserver-data"_s
-                                                             : m_options.dataDir)
-                                    .absolutePath();
+    const QString dataDir
+        = QDir(m_options.dataDir.isEmpty() ? u"ombrel-devserver-data"_s : m_options.dataDir)
+              .absolutePath();
     if (!QDir().mkpath(dataDir)) {
         *error = u"cannot create data directory "_s + dataDir;
         return false;
     }
 
     m_http = std::make_unique<HttpServer>(
-            [this](Request &r, HttpServer::Reply reply) { dispatch(r, std::move(reply)); });
+        [this](Request &r, HttpServer::Reply reply) { dispatch(r, std::move(reply)); });
     auto *tcp = new QTcpServer(m_http.get());
-    const QHostAddress address = m_options.host == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost)
-                                                                 : QHostAddress(m_options.host);
+    const QHostAddress address = m_options.host == u"localhost"_s
+        ? QHostAddress(QHostAddress::LocalHost)
+        : QHostAddress(m_options.host);
     if (!tcp->listen(address, m_options.port)) {
-        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host).arg(m_options.port).arg(tcp->errorString());
+        *error = u"cannot listen on %1:%2: %3"_s.arg(m_options.host)
+                     .arg(m_options.port)
+                     .arg(tcp->errorString());
         return false;
     }
     m_http->bind(tcp);
@@ -91,17 +93,16 @@ bool DevServer::start(QString *error)
     m_services.publicUrl = m_options.publicUrl.isEmpty() ? listenUrl() : m_options.publicUrl;
 
     const QByteArray jwtKey = loadOrCreateSecret(dataDir + u"/secrets"_s, u"jwt.key"_s, error);
-    if (jwtKey.isEmpty())
-        return false;
-    const QByteArray storageKey = loadOrCreateSecret(dataDir + u"/secrets"_s, u"storage.key"_s, error);
-    if (storageKey.isEmpty())
-        return false;
+    if (jwtKey.isEmpty()) return false;
+    const QByteArray storageKey
+        = loadOrCreateSecret(dataDir + u"/secrets"_s, u"storage.key"_s, error);
+    if (storageKey.isEmpty()) return false;
 
     m_db = std::make_unique<Database>();
-    if (!m_db->open(dataDir + u"/devserver.sqlite"_s, error))
-        return false;
+    if (!m_db->open(dataDir + u"/devserver.sqlite"_s, error)) return false;
     m_auth = std::make_unique<Auth>(*m_db, jwtKey, m_options.accessTtl, m_services.publicUrl);
-    m_storage = std::make_unique<Storage>(dataDir + u"/storage"_s, storageKey, m_services.publicUrl);
+    m_storage
+        = std::make_unique<Storage>(dataDir + u"/storage"_s, storageKey, m_services.publicUrl);
     m_services.db = m_db.get();
     m_services.auth = m_auth.get();
     m_services.storage = m_storage.get();
@@ -115,8 +116,7 @@ bool DevServer::start(QString *error)
 
     try {
         seed::ensureReferenceData(*m_db);
-        if (m_options.seed == u"demo"_s)
-            seed::seedDemo(m_services);
+        if (m_options.seed == u"demo"_s) seed::seedDemo(m_services);
     } catch (const DatabaseError &e) {
         *error = u"seeding failed: "_s + QString::fromUtf8(e.what());
         return false;
@@ -153,11 +153,11 @@ Response DevServer::handle(Request &request)
         return failure(e);
     } catch (const DatabaseError &e) {
         std::fprintf(stderr, "ombrel-devserver: database error on %s %s: %s\n",
-                     request.method.constData(), qPrintable(request.path), e.what());
+            request.method.constData(), qPrintable(request.path), e.what());
         return failure(500, u"Internal server error"_s);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "ombrel-devserver: error on %s %s: %s\n", request.method.constData(),
-                     qPrintable(request.path), e.what());
+            qPrintable(request.path), e.what());
         return failure(500, u"Internal server error"_s);
     }
 }
@@ -165,12 +165,13 @@ Response DevServer::handle(Request &request)
 void DevServer::dispatch(Request &request, HttpServer::Reply reply)
 {
     const FaultSwitches::Decision decision = m_faults->decide(request);
-    Response response = decision.forcedStatus ? failure(*decision.forcedStatus, u"Injected failure"_s)
-                                              : handle(request);
+    Response response = decision.forcedStatus
+        ? failure(*decision.forcedStatus, u"Injected failure"_s)
+        : handle(request);
     response.setHeader("Cache-Control", "no-store");
     if (decision.delayMs > 0) {
-        QTimer::singleShot(decision.delayMs, this,
-                           [reply = std::move(reply), response] { reply(response); });
+        QTimer::singleShot(
+            decision.delayMs, this, [reply = std::move(reply), response] { reply(response); });
         return;
     }
     reply(response);

@@ -31,7 +31,10 @@ struct Services {
     Events *events = nullptr;
     SlaMonitor *sla = nullptr;
 
-    QString orgServerUrl(const QString &nick) const { return publicUrl + QStringLiteral("/o/") + nick; }
+    QString orgServerUrl(const QString &nick) const
+    {
+        return publicUrl + QStringLiteral("/o/") + nick;
+    }
 };
 
 /// The whole service: opens the data directory, seeds it, routes requests and listens.

@@ -7,12 +7,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ombrel::devserver {
 
-QJsonObject envelope(bool success, const QString &message, const QJsonValue &data,
-                     const QJsonValue &errors)
+QJsonObject envelope(
+    bool success, const QString &message, const QJsonValue &data, const QJsonValue &errors)
 {
     QJsonObject o { { u"success"_s, success }, { u"message"_s, message }, { u"errors"_s, errors } };
-    if (!data.isUndefined())
-        o.insert(u"data"_s, data);
+    if (!data.isUndefined()) o.insert(u"data"_s, data);
     return o;
 }
 
@@ -39,10 +38,8 @@ Response failure(const ApiError &error)
 QJsonObject pagination(int page, int limit, qint64 total)
 {
     const qint64 pages = limit > 0 ? std::max<qint64>(1, (total + limit - 1) / limit) : 1;
-    return { { u"page"_s, page },
-             { u"limit"_s, limit },
-             { u"total"_s, total },
-             { u"totalPages"_s, pages } };
+    return { { u"page"_s, page }, { u"limit"_s, limit }, { u"total"_s, total },
+        { u"totalPages"_s, pages } };
 }
 
 QJsonObject listPayload(const QJsonArray &items, int page, int limit, qint64 total)
@@ -57,8 +54,7 @@ Response listResponse(const QJsonArray &items, int page, int limit, qint64 total
 
 static int positiveInt(const Request &request, const QString &name, int fallback, int max)
 {
-    if (!request.hasQuery(name) || request.queryValue(name).isEmpty())
-        return fallback;
+    if (!request.hasQuery(name) || request.queryValue(name).isEmpty()) return fallback;
     bool okay = false;
     const int value = request.queryValue(name).toInt(&okay);
     if (!okay || value < 1)
@@ -76,16 +72,14 @@ Paging paging(const Request &request, int defaultLimit, int maxLimit)
 
 void FieldErrors::add(const QString &field, const QString &message)
 {
-    if (!m_fields.contains(field))
-        m_fields.insert(field, message);
+    if (!m_fields.contains(field)) m_fields.insert(field, message);
 }
 
 void FieldErrors::throwIfAny(const QString &message) const
 {
-    if (m_fields.isEmpty())
-        return;
+    if (m_fields.isEmpty()) return;
     throw ApiError { 422, message.isEmpty() ? u"Validation failed"_s : message,
-                     QJsonObject { { u"fields"_s, m_fields } } };
+        QJsonObject { { u"fields"_s, m_fields } } };
 }
 
 } // namespace ombrel::devserver

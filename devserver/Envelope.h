@@ -12,10 +12,10 @@ namespace ombrel::devserver {
 /// Every organisation and identity JSON answer goes out in the same envelope:
 /// `success`, `message`, `errors`, `data`; lists as `data.items` + `data.pagination`.
 QJsonObject envelope(bool success, const QString &message, const QJsonValue &data = QJsonValue(),
-                     const QJsonValue &errors = QJsonObject());
+    const QJsonValue &errors = QJsonObject());
 
-Response ok(const QJsonValue &data = QJsonValue(), const QString &message = QString(),
-            int status = 200);
+Response ok(
+    const QJsonValue &data = QJsonValue(), const QString &message = QString(), int status = 200);
 Response created(const QJsonValue &data, const QString &message = QString());
 Response failure(int status, const QString &message, const QJsonValue &errors = QJsonObject());
 Response failure(const ApiError &error);

@@ -28,14 +28,12 @@ bool Request::isJsonBody() const
 
 QJsonObject Request::jsonObject() const
 {
-    if (body.trimmed().isEmpty())
-        return {};
+    if (body.trimmed().isEmpty()) return {};
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw ApiError { 400, u"Malformed JSON body: "_s + error.errorString() };
-    if (!doc.isObject())
-        throw ApiError { 400, u"The body must be a JSON object"_s };
+    if (!doc.isObject()) throw ApiError { 400, u"The body must be a JSON object"_s };
     return doc.object();
 }
 
@@ -59,8 +57,8 @@ QHash<QString, QString> Request::formFields() const
     raw.replace('+', ' ');
     const QUrlQuery form(QString::fromLatin1(raw));
     for (const auto &[key, value] : form.queryItems(QUrl::FullyEncoded))
-        fields.insert(QUrl::fromPercentEncoding(key.toUtf8()),
-                      QUrl::fromPercentEncoding(value.toUtf8()));
+        fields.insert(
+            QUrl::fromPercentEncoding(key.toUtf8()), QUrl::fromPercentEncoding(value.toUtf8()));
     return fields;
 }
 
@@ -79,7 +77,8 @@ Response Response::html(const QString &html, int status)
     r.status = status;
     r.body = html.toUtf8();
     r.setHeader("Content-Type", "text/html; charset=utf-8");
-    r.setHeader("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+    r.setHeader("Content-Security-Policy",
+        "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
     r.setHeader("X-Frame-Options", "DENY");
     return r;
 }
@@ -145,16 +144,13 @@ Handler Router::match(Request &request) const
         bool ok = true;
         const qsizetype n = route.parts.size();
         const bool rest = n > 0 && route.parts.last().startsWith(u"{*");
-        if (rest ? request.segments.size() < n : request.segments.size() != n)
-            continue;
+        if (rest ? request.segments.size() < n : request.segments.size() != n) continue;
         for (qsizetype i = 0; i < n && ok; ++i) {
             const QString &part = route.parts.at(i);
             if (rest && i == n - 1) {
-                params.insert(part.mid(2, part.size() - 3),
-                              request.segments.mid(i).join(u'/'));
+                params.insert(part.mid(2, part.size() - 3), request.segments.mid(i).join(u'/'));
             } else if (part.startsWith(u'{')) {
-                if (request.segments.at(i).isEmpty())
-                    ok = false;
+                if (request.segments.at(i).isEmpty()) ok = false;
                 params.insert(part.mid(1, part.size() - 2), request.segments.at(i));
             } else if (part == request.segments.at(i)) {
                 ++literals;
@@ -162,11 +158,9 @@ Handler Router::match(Request &request) const
                 ok = false;
             }
         }
-        if (!ok)
-            continue;
+        if (!ok) continue;
         pathMatched = true;
-        if (route.method != request.method)
-            continue;
+        if (route.method != request.method) continue;
         if (literals > bestScore) {
             best = &route;
             bestScore = literals;
@@ -185,22 +179,31 @@ Handler Router::match(Request &request) const
 HttpServer::HttpServer(Dispatcher dispatcher, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_dispatcher(std::move(dispatcher))
-{
-}
+{ }
 
 static QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -208,8 +211,7 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
 {
     // Claiming an upgrade request without answering it lets QAbstractHttpServer hand the socket
     // to its WebSocket server; the token is checked once the socket is accepted.
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return true;
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return true;
     Request r;
     r.method = methodName(request.method());
     const QUrl url = request.url();
@@ -224,8 +226,7 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     QPointer<QTcpSocket> guard(socket);
     m_dispatcher(r, [responder, guard](const Response &response) {
-        if (!guard || !guard->isOpen())
-            return;
+        if (!guard || !guard->isOpen()) return;
         responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
         for (const auto &[name, value] : response.headers)
             responder->writeHeader(name, value);
@@ -235,8 +236,6 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     return true;
 }
 
-void HttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
-{
-}
+void HttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *) { }
 
 } // namespace ombrel::devserver

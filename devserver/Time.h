@@ -18,8 +18,7 @@ inline QString isoNow()
 inline QDateTime parseIso(const QString &text)
 {
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid()) t = QDateTime::fromString(text, Qt::ISODate);
     return t.toUTC();
 }
 

@@ -18,8 +18,7 @@ int main(int argc, char *argv[])
 
     Options options;
     int exitCode = 0;
-    if (!Options::parse(QCoreApplication::arguments(), &options, &exitCode))
-        return exitCode;
+    if (!Options::parse(QCoreApplication::arguments(), &options, &exitCode)) return exitCode;
 
     DevServer server(options);
     QString error;

@@ -36,11 +36,12 @@ struct Fixture {
         options.slaScanSeconds = 3600;
         server = std::make_unique<DevServer>(options);
         QString error;
-        if (!server->start(&error))
-            qFatal("dev server did not start: %s", qPrintable(error));
+        if (!server->start(&error)) qFatal("dev server did not start: %s", qPrintable(error));
         Services &s = server->services();
-        const QString orgId = s.db->scalar(u"SELECT id FROM organizations WHERE nick_name = 'acme'"_s).toString();
-        const int existing = s.db->scalar(u"SELECT COUNT(*) FROM tickets WHERE org_id = ?"_s, { orgId }).toInt();
+        const QString orgId
+            = s.db->scalar(u"SELECT id FROM organizations WHERE nick_name = 'acme'"_s).toString();
+        const int existing
+            = s.db->scalar(u"SELECT COUNT(*) FROM tickets WHERE org_id = ?"_s, { orgId }).toInt();
         seed::addBulkTickets(s, orgId, 10000 - existing);
         token = s.auth->issueAccessToken(*s.auth->userByEmail(u"demo@ombrel.test"_s));
         base = server->listenUrl();
@@ -74,11 +75,13 @@ void run(benchmark::State &state, const QString &path)
 
 void BM_InboxPage(benchmark::State &state)
 {
-    run(state, u"/o/acme/api/tickets?page=1&limit=10&filter_type=all&sort_by=last_message_at&sort_order=desc"_s);
+    run(state,
+        u"/o/acme/api/tickets?page=1&limit=10&filter_type=all&sort_by=last_message_at&sort_order=desc"_s);
 }
 void BM_MyTicketsPage(benchmark::State &state)
 {
-    run(state, u"/o/acme/api/tickets?page=3&limit=10&filter_type=my_tickets&sort_by=last_message_at&sort_order=desc"_s);
+    run(state,
+        u"/o/acme/api/tickets?page=3&limit=10&filter_type=my_tickets&sort_by=last_message_at&sort_order=desc"_s);
 }
 void BM_Counts(benchmark::State &state)
 {

@@ -14,8 +14,7 @@ namespace ombrel::devserver {
 
 FaultSwitches::FaultSwitches(Services &services)
     : m_s(services)
-{
-}
+{ }
 
 bool FaultSwitches::matches(const Rule &rule, const Request &request)
 {
@@ -25,24 +24,19 @@ bool FaultSwitches::matches(const Rule &rule, const Request &request)
 FaultSwitches::Decision FaultSwitches::decide(const Request &request)
 {
     Decision d;
-    if (request.path.startsWith(u"/__dev/"_s))
-        return d;
+    if (request.path.startsWith(u"/__dev/"_s)) return d;
     auto consume = [&](std::vector<Rule> &rules) -> const Rule * {
         for (auto it = rules.begin(); it != rules.end(); ++it) {
-            if (!matches(*it, request))
-                continue;
+            if (!matches(*it, request)) continue;
             static Rule hit;
             hit = *it;
-            if (it->remaining > 0 && --it->remaining == 0)
-                rules.erase(it);
+            if (it->remaining > 0 && --it->remaining == 0) rules.erase(it);
             return &hit;
         }
         return nullptr;
     };
-    if (const Rule *f = consume(m_failures))
-        d.forcedStatus = f->status;
-    if (const Rule *delay = consume(m_delays))
-        d.delayMs = delay->delayMs;
+    if (const Rule *f = consume(m_failures)) d.forcedStatus = f->status;
+    if (const Rule *delay = consume(m_delays)) d.delayMs = delay->delayMs;
     return d;
 }
 
@@ -57,18 +51,17 @@ QJsonObject FaultSwitches::state() const
         }
         return out;
     };
-    return { { u"failures"_s, list(m_failures, true) },
-             { u"delays"_s, list(m_delays, false) },
-             { u"sockets"_s, QJsonObject { { u"hub"_s, m_s.sockets->count(Sockets::Kind::Hub) },
-                                           { u"chat"_s, m_s.sockets->count(Sockets::Kind::Chat) } } } };
+    return { { u"failures"_s, list(m_failures, true) }, { u"delays"_s, list(m_delays, false) },
+        { u"sockets"_s,
+            QJsonObject { { u"hub"_s, m_s.sockets->count(Sockets::Kind::Hub) },
+                { u"chat"_s, m_s.sockets->count(Sockets::Kind::Chat) } } } };
 }
 
 void FaultSwitches::registerRoutes(Router &router)
 {
     auto loopbackOnly = [](Handler h) {
         return [h = std::move(h)](Request &r) -> Response {
-            if (!r.peer.isLoopback())
-                throw ApiError { 404, u"Not found"_s };
+            if (!r.peer.isLoopback()) throw ApiError { 404, u"Not found"_s };
             return h(r);
         };
     };
@@ -111,12 +104,13 @@ void FaultSwitches::registerRoutes(Router &router)
         const QString kind = b.value(u"kind"_s).toString(u"all"_s);
         if (kind != u"all"_s && kind != u"hub"_s && kind != u"chat"_s)
             throw ApiError { 422, u"kind must be hub, chat or all"_s,
-                             QJsonObject { { u"fields"_s, QJsonObject { { u"kind"_s, u"hub, chat or all"_s } } } } };
+                QJsonObject {
+                    { u"fields"_s, QJsonObject { { u"kind"_s, u"hub, chat or all"_s } } } } };
         const bool abort = b.value(u"mode"_s).toString(u"abort"_s) != u"close"_s;
         const int n = m_s.sockets->drop(kind == u"hub"_s ? Sockets::Kind::Hub
-                                        : kind == u"chat"_s ? Sockets::Kind::Chat
-                                                            : Sockets::Kind::All,
-                                        abort);
+                : kind == u"chat"_s                      ? Sockets::Kind::Chat
+                                                         : Sockets::Kind::All,
+            abort);
         return ok(QJsonObject { { u"dropped"_s, n } }, u"Sockets dropped"_s);
     }));
 

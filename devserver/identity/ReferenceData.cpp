@@ -29,20 +29,24 @@ struct Attribute {
     int type;
 };
 const Attribute kAttributes[] = {
-    { "a1", "Mobile", 1 }, { "a2", "Work", 1 },    { "a3", "Home", 1 },    { "b1", "Work", 2 },
-    { "b2", "Home", 2 },   { "b3", "Billing", 2 }, { "b4", "Shipping", 2 }, { "c1", "Work", 3 },
+    { "a1", "Mobile", 1 },
+    { "a2", "Work", 1 },
+    { "a3", "Home", 1 },
+    { "b1", "Work", 2 },
+    { "b2", "Home", 2 },
+    { "b3", "Billing", 2 },
+    { "b4", "Shipping", 2 },
+    { "c1", "Work", 3 },
     { "c2", "Personal", 3 },
 };
 
 QJsonObject toJson(const Country &c)
 {
-    return { { u"id"_s, QString::fromLatin1(c.id) },
-             { u"name"_s, QString::fromLatin1(c.name) },
-             { u"iso2"_s, QString::fromLatin1(c.iso2) },
-             { u"phone_number_code"_s, QString::fromLatin1(c.code) },
-             { u"phone_digit_count"_s, c.digits },
-             { u"region_type"_s, QString::fromLatin1(c.region) },
-             { u"currency"_s, QString::fromLatin1(c.currency) } };
+    return { { u"id"_s, QString::fromLatin1(c.id) }, { u"name"_s, QString::fromLatin1(c.name) },
+        { u"iso2"_s, QString::fromLatin1(c.iso2) },
+        { u"phone_number_code"_s, QString::fromLatin1(c.code) },
+        { u"phone_digit_count"_s, c.digits }, { u"region_type"_s, QString::fromLatin1(c.region) },
+        { u"currency"_s, QString::fromLatin1(c.currency) } };
 }
 } // namespace
 
@@ -57,8 +61,7 @@ QJsonArray countries()
 std::optional<QJsonObject> country(const QString &id)
 {
     for (const Country &c : kCountries) {
-        if (id == QLatin1String(c.id))
-            return toJson(c);
+        if (id == QLatin1String(c.id)) return toJson(c);
     }
     return std::nullopt;
 }
@@ -69,8 +72,7 @@ QJsonArray attributeTypes(int type)
     for (const Attribute &a : kAttributes) {
         if (type == 0 || a.type == type)
             out.append(QJsonObject { { u"id"_s, QString::fromLatin1(a.id) },
-                                     { u"name"_s, QString::fromLatin1(a.name) },
-                                     { u"type"_s, a.type } });
+                { u"name"_s, QString::fromLatin1(a.name) }, { u"type"_s, a.type } });
     }
     return out;
 }
@@ -80,8 +82,7 @@ std::optional<QJsonObject> attributeType(const QString &id)
     for (const Attribute &a : kAttributes) {
         if (id == QLatin1String(a.id))
             return QJsonObject { { u"id"_s, QString::fromLatin1(a.id) },
-                                 { u"name"_s, QString::fromLatin1(a.name) },
-                                 { u"type"_s, a.type } };
+                { u"name"_s, QString::fromLatin1(a.name) }, { u"type"_s, a.type } };
     }
     return std::nullopt;
 }

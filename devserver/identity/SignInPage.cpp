@@ -20,16 +20,19 @@ width:100%;box-sizing:border-box;padding:10px;border:1px solid #ccc;border-radiu
 button{margin-top:20px;width:100%;padding:10px;border:0;border-radius:6px;background:#5b3fd1;
 color:#fff;font-size:1em}.error{color:#b00020;background:#fdecee;padding:8px;border-radius:6px})";
 
-QString signInPage(const QHash<QString, QString> &params, const QString &email, const QString &error)
+QString signInPage(
+    const QHash<QString, QString> &params, const QString &email, const QString &error)
 {
     QString hidden;
     for (const char *name : { "response_type", "client_id", "redirect_uri", "state", "scope",
-                              "code_challenge", "code_challenge_method" }) {
+             "code_challenge", "code_challenge_method" }) {
         const QString key = QString::fromLatin1(name);
-        hidden += u"<input type=\"hidden\" name=\"%1\" value=\"%2\">\n"_s.arg(key, esc(params.value(key)));
+        hidden += u"<input type=\"hidden\" name=\"%1\" value=\"%2\">\n"_s.arg(
+            key, esc(params.value(key)));
     }
-    const QString errorBlock = error.isEmpty() ? QString()
-                                               : u"<p class=\"error\" role=\"alert\">%1</p>"_s.arg(esc(error));
+    const QString errorBlock = error.isEmpty()
+        ? QString()
+        : u"<p class=\"error\" role=\"alert\">%1</p>"_s.arg(esc(error));
     return uR"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Sign in · Ombrel</title>
 <meta name="viewport" content="width=device-width, initial-scale=1"><style>%1</style></head>

@@ -7,8 +7,8 @@
 namespace ombrel::devserver {
 
 /// The identity server's HTML pages. Every value echoed into them is HTML-escaped.
-QString signInPage(const QHash<QString, QString> &oauthParams, const QString &email,
-                   const QString &error);
+QString signInPage(
+    const QHash<QString, QString> &oauthParams, const QString &email, const QString &error);
 QString errorPage(const QString &title, const QString &detail);
 
 } // namespace ombrel::devserver

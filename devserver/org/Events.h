@@ -28,21 +28,22 @@ public:
     /// Stores one message (with its attachments), updates the ticket's activity and SLA clock,
     /// sends it to every open conversation of the ticket and announces it on the hub.
     QJsonObject postMessage(const OrgContext &ctx, const QString &ticketId, const QString &content,
-                            int viewType, const QList<NewAttachment> &attachments = {});
+        int viewType, const QList<NewAttachment> &attachments = {});
     /// A system line (type 5) such as a status change; shown in the conversation.
     QJsonObject postSystemLine(const QString &ticketId, const QString &content,
-                               const QString &senderId, const QString &senderName);
+        const QString &senderId, const QString &senderName);
 
     void ticketCreated(const OrgContext &ctx, const QJsonObject &ticket);
-    void statusChanged(const OrgContext &ctx, const QJsonObject &ticket, const QString &previousName);
+    void statusChanged(
+        const OrgContext &ctx, const QJsonObject &ticket, const QString &previousName);
     void assigned(const OrgContext &ctx, const QJsonObject &ticket);
     void participantAdded(const OrgContext &ctx, const QJsonObject &ticket, const QString &userId);
     void sla(const QString &orgId, const QJsonObject &ticket, bool breached, const QString &clock,
-             int minutesLeft);
+        int minutesLeft);
     void customerEnquiry(const QString &orgId, const QJsonObject &ticket);
 
     void notify(const QString &orgId, const QStringList &userIds, const QString &type,
-                const QString &title, const QString &body, const QString &ticketId);
+        const QString &title, const QString &body, const QString &ticketId);
 
 private:
     QStringList ticketWatchers(const QJsonObject &ticket) const; // assignee + agent participants

@@ -11,13 +11,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace ombrel::devserver {
 
 void addOrgRoute(Router &router, Services &s, const QByteArray &method, const QString &apiPath,
-                 OrgHandler handler)
+    OrgHandler handler)
 {
     router.add(method, u"/o/{nick}/api"_s + apiPath,
-               [&s, handler = std::move(handler)](Request &r) -> Response {
-                   const OrgContext ctx = s.auth->requireMember(r);
-                   return handler(r, ctx);
-               });
+        [&s, handler = std::move(handler)](Request &r) -> Response {
+            const OrgContext ctx = s.auth->requireMember(r);
+            return handler(r, ctx);
+        });
 }
 
 void registerOrgRoutes(Router &router, Services &s)
@@ -29,10 +29,9 @@ void registerOrgRoutes(Router &router, Services &s)
     registerChatRoutes(router, s);
     registerUploadRoutes(router, s);
     registerNotificationRoutes(router, s);
-    s.sockets->onChatMessage = [&s](const OrgContext &ctx, const QString &ticketId,
-                                    const QString &content, int viewType) {
-        s.events->postMessage(ctx, ticketId, content, viewType);
-    };
+    s.sockets->onChatMessage
+        = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
+              int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };
 }
 
 namespace body {
@@ -44,13 +43,12 @@ static void typeError(const QString &key, const QString &what, FieldErrors *erro
     own.throwIfAny();
 }
 
-std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength, FieldErrors *errors)
+std::optional<QString> string(
+    const QJsonObject &o, const QString &key, int maxLength, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (v.isDouble())
-        return QString::number(v.toDouble());
+    if (v.isUndefined() || v.isNull()) return std::nullopt;
+    if (v.isDouble()) return QString::number(v.toDouble());
     if (!v.isString()) {
         typeError(key, u"a string"_s, errors);
         return std::nullopt;
@@ -62,7 +60,8 @@ std::optional<QString> string(const QJsonObject &o, const QString &key, int maxL
     return v.toString();
 }
 
-std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max, FieldErrors *errors)
+std::optional<int> integer(
+    const QJsonObject &o, const QString &key, int min, int max, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty()))
@@ -85,12 +84,9 @@ std::optional<int> integer(const QJsonObject &o, const QString &key, int min, in
 std::optional<bool> boolean(const QJsonObject &o, const QString &key, FieldErrors *errors)
 {
     const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (v.isBool())
-        return v.toBool();
-    if (v.isDouble() && (v.toInt() == 0 || v.toInt() == 1))
-        return v.toInt() == 1;
+    if (v.isUndefined() || v.isNull()) return std::nullopt;
+    if (v.isBool()) return v.toBool();
+    if (v.isDouble() && (v.toInt() == 0 || v.toInt() == 1)) return v.toInt() == 1;
     if (v.isString() && (v.toString() == u"true"_s || v.toString() == u"false"_s))
         return v.toString() == u"true"_s;
     typeError(key, u"true or false"_s, errors);

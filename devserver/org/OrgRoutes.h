@@ -19,7 +19,7 @@ using OrgHandler = std::function<Response(Request &, const OrgContext &)>;
 /// Registers an organisation endpoint at /o/{nick}/api<apiPath>. The handler runs only after
 /// the bearer token, the organisation in the path and query, and membership were checked.
 void addOrgRoute(Router &router, Services &services, const QByteArray &method,
-                 const QString &apiPath, OrgHandler handler);
+    const QString &apiPath, OrgHandler handler);
 
 void registerOrgRoutes(Router &router, Services &services);
 
@@ -32,21 +32,23 @@ void registerNotificationRoutes(Router &router, Services &services);
 void registerPermissionRoutes(Router &router, Services &services);
 
 /// Shared ticket operations (also used by the hand-off and the seeding).
-void changeTicketStatus(Services &s, const OrgContext &ctx, const QString &ticketId,
-                        const QString &statusId);
-void assignTicket(Services &s, const OrgContext &ctx, const QString &ticketId, const QString &agentId);
+void changeTicketStatus(
+    Services &s, const OrgContext &ctx, const QString &ticketId, const QString &statusId);
+void assignTicket(
+    Services &s, const OrgContext &ctx, const QString &ticketId, const QString &agentId);
 /// Adds a participant unless already present; returns true when added.
-bool addParticipant(Services &s, const QString &ticketId, const QString &userId, const QString &name,
-                    const QString &email, int type);
+bool addParticipant(Services &s, const QString &ticketId, const QString &userId,
+    const QString &name, const QString &email, int type);
 
 /// Reading typed fields of JSON bodies: a value of the wrong type is added to `errors` (and
 /// read as absent), or, without `errors`, throws a 422 naming the field.
 namespace body {
-std::optional<QString> string(const QJsonObject &o, const QString &key, int maxLength = 20000,
-                              FieldErrors *errors = nullptr);
-std::optional<int> integer(const QJsonObject &o, const QString &key, int min, int max,
-                           FieldErrors *errors = nullptr);
-std::optional<bool> boolean(const QJsonObject &o, const QString &key, FieldErrors *errors = nullptr);
+std::optional<QString> string(
+    const QJsonObject &o, const QString &key, int maxLength = 20000, FieldErrors *errors = nullptr);
+std::optional<int> integer(
+    const QJsonObject &o, const QString &key, int min, int max, FieldErrors *errors = nullptr);
+std::optional<bool> boolean(
+    const QJsonObject &o, const QString &key, FieldErrors *errors = nullptr);
 } // namespace body
 
 } // namespace ombrel::devserver

@@ -35,19 +35,20 @@ int SlaMonitor::scan(const QDateTime &now, bool markOnly)
     int sent = 0;
     const QString nowText = isoTime(now);
     // Only clocks that are still running are of interest.
-    const QString sql = ticketSelect()
-            + uR"( WHERE t.sla_policy_id IS NOT NULL AND (
+    const QString sql = ticketSelect() + uR"( WHERE t.sla_policy_id IS NOT NULL AND (
        (t.first_response_at IS NULL AND t.response_due_at IS NOT NULL)
     OR (t.resolved_at IS NULL AND t.resolution_due_at IS NOT NULL)))"_s;
     for (const QVariantMap &row : m_s.db->all(sql, { QString(), QString() })) {
-        const int warn = m_s.db->scalar(u"SELECT warn_before_minutes FROM sla_policies WHERE id = ?"_s,
-                                        { row.value(u"sla_policy_id"_s) })
-                                 .toInt();
+        const int warn
+            = m_s.db
+                  ->scalar(u"SELECT warn_before_minutes FROM sla_policies WHERE id = ?"_s,
+                      { row.value(u"sla_policy_id"_s) })
+                  .toInt();
         for (const QString &clock : { u"response"_s, u"resolution"_s }) {
             const SlaClock c = slaClock(row, clock, now);
-            if (c.state != u"running"_s && c.state != u"breached"_s)
-                continue;
-            if (!row.value(clock == u"response"_s ? u"first_response_at"_s : u"resolved_at"_s).isNull())
+            if (c.state != u"running"_s && c.state != u"breached"_s) continue;
+            if (!row.value(clock == u"response"_s ? u"first_response_at"_s : u"resolved_at"_s)
+                     .isNull())
                 continue;
             const qint64 secsLeft = now.secsTo(c.due);
             QString kind;
@@ -58,12 +59,11 @@ int SlaMonitor::scan(const QDateTime &now, bool markOnly)
             else
                 continue;
             const int inserted = m_s.db->exec(
-                    u"INSERT OR IGNORE INTO sla_alerts(ticket_id, clock, kind, sent_at) VALUES(?, ?, ?, ?)"_s,
-                    { row.value(u"id"_s), clock, kind, nowText });
-            if (inserted != 1 || markOnly)
-                continue;
-            m_s.events->sla(row.value(u"org_id"_s).toString(), ticketJson(row, now), kind == u"breach"_s,
-                            clock, int(std::max<qint64>(0, secsLeft / 60)));
+                u"INSERT OR IGNORE INTO sla_alerts(ticket_id, clock, kind, sent_at) VALUES(?, ?, ?, ?)"_s,
+                { row.value(u"id"_s), clock, kind, nowText });
+            if (inserted != 1 || markOnly) continue;
+            m_s.events->sla(row.value(u"org_id"_s).toString(), ticketJson(row, now),
+                kind == u"breach"_s, clock, int(std::max<qint64>(0, secsLeft / 60)));
             ++sent;
         }
     }

@@ -21,8 +21,7 @@ constexpr qint64 kMaxContentBytes = 16384;
 
 Sockets::Sockets(Services &services)
     : m_services(services)
-{
-}
+{ }
 
 Sockets::~Sockets()
 {
@@ -58,7 +57,7 @@ void Sockets::accept(QWebSocket *socket)
         && seg[4] == u"ws"_s) {
         client.hub = true;
     } else if (seg.size() == 6 && seg[0] == u"o"_s && seg[2] == u"api"_s && seg[3] == u"chat"_s
-               && seg[5] == u"ws"_s) {
+        && seg[5] == u"ws"_s) {
         client.ticketId = seg[4];
     } else {
         refuse(socket, u"Unknown channel"_s);
@@ -68,14 +67,13 @@ void Sockets::accept(QWebSocket *socket)
     QString token = request.queryValue(u"token"_s);
     if (token.isEmpty()) {
         const QByteArray h = socket->request().rawHeader("Authorization");
-        if (h.toLower().startsWith("bearer "))
-            token = QString::fromLatin1(h.mid(7).trimmed());
+        if (h.toLower().startsWith("bearer ")) token = QString::fromLatin1(h.mid(7).trimmed());
     }
     try {
         client.ctx = m_services.auth->requireMember(request, token);
         if (!client.hub
             && !m_services.db->one(u"SELECT 1 FROM tickets WHERE id = ? AND org_id = ?"_s,
-                                   { client.ticketId, client.ctx.orgId }))
+                { client.ticketId, client.ctx.orgId }))
             throw ApiError { 404, u"Ticket not found"_s };
     } catch (const ApiError &e) {
         refuse(socket, e.message);
@@ -87,7 +85,7 @@ void Sockets::accept(QWebSocket *socket)
 
     m_clients.insert(socket, client);
     connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, socket](const QString &text) { handleFrame(socket, text); });
+        [this, socket](const QString &text) { handleFrame(socket, text); });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         m_clients.remove(socket);
         socket->deleteLater();
@@ -97,8 +95,7 @@ void Sockets::accept(QWebSocket *socket)
 void Sockets::handleFrame(QWebSocket *socket, const QString &text)
 {
     const auto it = m_clients.constFind(socket);
-    if (it == m_clients.constEnd() || it->hub)
-        return; // the hub channel only sends
+    if (it == m_clients.constEnd() || it->hub) return; // the hub channel only sends
     // The conversation channel carries message frames only, so a bad frame gets no answer on
     // it; it is dropped and logged.
     QJsonParseError error;
@@ -118,7 +115,7 @@ void Sockets::handleFrame(QWebSocket *socket, const QString &text)
         problem = u"type must be 1 and view_type 0 or 1"_s;
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "ombrel-devserver: dropped chat frame for ticket %s: %s\n",
-                     qPrintable(it->ticketId), qPrintable(problem));
+            qPrintable(it->ticketId), qPrintable(problem));
         return;
     }
     if (onChatMessage) {
@@ -128,7 +125,8 @@ void Sockets::handleFrame(QWebSocket *socket, const QString &text)
         } catch (const std::exception &e) {
             std::fprintf(stderr, "ombrel-devserver: chat frame failed: %s\n", e.what());
         } catch (const ApiError &e) {
-            std::fprintf(stderr, "ombrel-devserver: chat frame refused: %s\n", qPrintable(e.message));
+            std::fprintf(
+                stderr, "ombrel-devserver: chat frame refused: %s\n", qPrintable(e.message));
         }
     }
 }
@@ -137,8 +135,7 @@ void Sockets::sendToOrg(const QString &orgId, const QJsonObject &event)
 {
     const QString text = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (it->hub && it->ctx.orgId == orgId)
-            it.key()->sendTextMessage(text);
+        if (it->hub && it->ctx.orgId == orgId) it.key()->sendTextMessage(text);
     }
 }
 
@@ -146,8 +143,7 @@ void Sockets::sendToTicket(const QString &ticketId, const QJsonObject &message)
 {
     const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (!it->hub && it->ticketId == ticketId)
-            it.key()->sendTextMessage(text);
+        if (!it->hub && it->ticketId == ticketId) it.key()->sendTextMessage(text);
     }
 }
 
@@ -155,8 +151,7 @@ int Sockets::count(Kind kind) const
 {
     int n = 0;
     for (const Client &c : m_clients) {
-        if (kind == Kind::All || c.hub == (kind == Kind::Hub))
-            ++n;
+        if (kind == Kind::All || c.hub == (kind == Kind::Hub)) ++n;
     }
     return n;
 }
@@ -165,8 +160,7 @@ int Sockets::drop(Kind kind, bool abort)
 {
     QList<QWebSocket *> victims;
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (kind == Kind::All || it->hub == (kind == Kind::Hub))
-            victims.append(it.key());
+        if (kind == Kind::All || it->hub == (kind == Kind::Hub)) victims.append(it.key());
     }
     for (QWebSocket *s : victims) {
         m_clients.remove(s);

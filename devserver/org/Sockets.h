@@ -37,8 +37,9 @@ public:
     int count(Kind kind) const;
 
     /// Called for each valid frame of a conversation socket: content and view type.
-    std::function<void(const OrgContext &, const QString &ticketId, const QString &content, int viewType)>
-            onChatMessage;
+    std::function<void(
+        const OrgContext &, const QString &ticketId, const QString &content, int viewType)>
+        onChatMessage;
 
 private:
     struct Client {

@@ -13,9 +13,10 @@ namespace ombrel::devserver {
 
 QString systemStatusLabel(int systemStatus)
 {
-    static const char *const labels[] = { "Open", "In Progress", "Waiting for Customer", "Resolved",
-                                          "Closed" };
-    return systemStatus >= 0 && systemStatus <= 4 ? QString::fromLatin1(labels[systemStatus]) : QString();
+    static const char *const labels[]
+        = { "Open", "In Progress", "Waiting for Customer", "Resolved", "Closed" };
+    return systemStatus >= 0 && systemStatus <= 4 ? QString::fromLatin1(labels[systemStatus])
+                                                  : QString();
 }
 
 QString priorityLabel(int priority)
@@ -46,21 +47,23 @@ LEFT JOIN sla_policies p ON p.id = t.sla_policy_id
 
 static QJsonValue nullable(const QVariant &v)
 {
-    return v.isNull() || v.toString().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
+    return v.isNull() || v.toString().isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                : QJsonValue(v.toString());
 }
 
 SlaClock slaClock(const QVariantMap &row, const QString &clock, const QDateTime &now)
 {
     SlaClock c;
-    if (row.value(u"sla_policy_id"_s).isNull())
-        return c;
+    if (row.value(u"sla_policy_id"_s).isNull()) return c;
     const bool response = clock == u"response"_s;
     const QDateTime created = parseIso(row.value(u"created_at"_s).toString());
-    c.due = parseIso(row.value(response ? u"response_due_at"_s : u"resolution_due_at"_s).toString());
-    c.targetMinutes = row.value(response ? u"sla_response_minutes"_s : u"sla_resolution_minutes"_s).toInt();
-    const QString doneText = row.value(response ? u"first_response_at"_s : u"resolved_at"_s).toString();
-    if (!c.due.isValid() || c.targetMinutes <= 0)
-        return c;
+    c.due
+        = parseIso(row.value(response ? u"response_due_at"_s : u"resolution_due_at"_s).toString());
+    c.targetMinutes
+        = row.value(response ? u"sla_response_minutes"_s : u"sla_resolution_minutes"_s).toInt();
+    const QString doneText
+        = row.value(response ? u"first_response_at"_s : u"resolved_at"_s).toString();
+    if (!c.due.isValid() || c.targetMinutes <= 0) return c;
     const QDateTime done = doneText.isEmpty() ? QDateTime() : parseIso(doneText);
     const QDateTime end = done.isValid() ? done : now;
     c.elapsedMinutes = std::max<qint64>(0, created.secsTo(end)) / 60.0;
@@ -90,7 +93,8 @@ QJsonObject ticketJson(const QVariantMap &row, const QDateTime &now)
         { u"system_status"_s, systemStatus },
         { u"system_status_name"_s, systemStatusLabel(systemStatus) },
         { u"assigned_agent_id"_s, nullable(row.value(u"assigned_agent_id"_s)) },
-        { u"assigned_agent_name"_s, agentName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(agentName) },
+        { u"assigned_agent_name"_s,
+            agentName.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(agentName) },
         { u"assigned_agent_user_id"_s, nullable(row.value(u"agent_user_id"_s)) },
         { u"contact_id"_s, nullable(row.value(u"contact_id"_s)) },
         { u"contact_name"_s, row.value(u"contact_name"_s).toString() },
@@ -115,7 +119,8 @@ QJsonObject ticketJson(const QVariantMap &row, const QDateTime &now)
         { u"custom_field_values"_s, QJsonArray() },
     };
     auto minutes = [](const SlaClock &c) -> QJsonValue {
-        return c.state == u"na"_s ? QJsonValue(QJsonValue::Null) : QJsonValue(std::floor(c.elapsedMinutes));
+        return c.state == u"na"_s ? QJsonValue(QJsonValue::Null)
+                                  : QJsonValue(std::floor(c.elapsedMinutes));
     };
     auto target = [](const SlaClock &c) -> QJsonValue {
         return c.state == u"na"_s ? QJsonValue(QJsonValue::Null) : QJsonValue(c.targetMinutes);
@@ -130,9 +135,8 @@ QJsonObject ticketJson(const QVariantMap &row, const QDateTime &now)
 QVariantMap requireTicket(Database &db, const OrgContext &ctx, const QString &ticketId)
 {
     const auto row = db.one(ticketSelect() + u" WHERE t.id = ? AND t.org_id = ?"_s,
-                            { ctx.user.id, ctx.user.id, ticketId, ctx.orgId });
-    if (!row)
-        throw ApiError { 404, u"Ticket not found"_s };
+        { ctx.user.id, ctx.user.id, ticketId, ctx.orgId });
+    if (!row) throw ApiError { 404, u"Ticket not found"_s };
     return *row;
 }
 
@@ -144,14 +148,14 @@ QJsonObject loadTicketJson(Database &db, const OrgContext &ctx, const QString &t
 QJsonObject messageJson(const QVariantMap &row, const QJsonArray &attachments)
 {
     QJsonObject o { { u"id"_s, row.value(u"id"_s).toString() },
-                    { u"ticket_id"_s, row.value(u"ticket_id"_s).toString() },
-                    { u"content"_s, row.value(u"content"_s).toString() },
-                    { u"type"_s, row.value(u"type"_s).toInt() },
-                    { u"sender_id"_s, row.value(u"sender_id"_s).toString() },
-                    { u"sender_name"_s, row.value(u"sender_name"_s).toString() },
-                    { u"created_at"_s, row.value(u"created_at"_s).toString() },
-                    { u"is_edited"_s, row.value(u"is_edited"_s).toInt() != 0 },
-                    { u"attachments"_s, attachments } };
+        { u"ticket_id"_s, row.value(u"ticket_id"_s).toString() },
+        { u"content"_s, row.value(u"content"_s).toString() },
+        { u"type"_s, row.value(u"type"_s).toInt() },
+        { u"sender_id"_s, row.value(u"sender_id"_s).toString() },
+        { u"sender_name"_s, row.value(u"sender_name"_s).toString() },
+        { u"created_at"_s, row.value(u"created_at"_s).toString() },
+        { u"is_edited"_s, row.value(u"is_edited"_s).toInt() != 0 },
+        { u"attachments"_s, attachments } };
     o.insert(u"view_type"_s, row.value(u"view_type"_s).toInt());
     return o;
 }
@@ -159,16 +163,17 @@ QJsonObject messageJson(const QVariantMap &row, const QJsonArray &attachments)
 QJsonArray attachmentsJson(Database &db, const Storage &storage, const QString &messageId)
 {
     QJsonArray out;
-    for (const QVariantMap &a : db.all(u"SELECT * FROM attachments WHERE message_id = ? ORDER BY rowid"_s,
-                                       { messageId })) {
-        out.append(QJsonObject {
-                { u"id"_s, a.value(u"id"_s).toString() },
-                { u"file_url"_s, QString::fromUtf8(storage.presign("GET", a.value(u"storage_key"_s).toString(), 24 * 3600)
-                                                           .toEncoded()) },
-                { u"file_name"_s, a.value(u"file_name"_s).toString() },
-                { u"file_type"_s, a.value(u"file_type"_s).toInt() },
-                { u"mime_type"_s, a.value(u"mime_type"_s).toString() },
-                { u"size_bytes"_s, a.value(u"size_bytes"_s).toLongLong() } });
+    for (const QVariantMap &a :
+        db.all(u"SELECT * FROM attachments WHERE message_id = ? ORDER BY rowid"_s, { messageId })) {
+        out.append(QJsonObject { { u"id"_s, a.value(u"id"_s).toString() },
+            { u"file_url"_s,
+                QString::fromUtf8(
+                    storage.presign("GET", a.value(u"storage_key"_s).toString(), 24 * 3600)
+                        .toEncoded()) },
+            { u"file_name"_s, a.value(u"file_name"_s).toString() },
+            { u"file_type"_s, a.value(u"file_type"_s).toInt() },
+            { u"mime_type"_s, a.value(u"mime_type"_s).toString() },
+            { u"size_bytes"_s, a.value(u"size_bytes"_s).toLongLong() } });
     }
     return out;
 }
@@ -176,8 +181,7 @@ QJsonArray attachmentsJson(Database &db, const Storage &storage, const QString &
 QJsonObject loadMessageJson(Database &db, const Storage &storage, const QString &messageId)
 {
     const auto row = db.one(u"SELECT * FROM messages WHERE id = ?"_s, { messageId });
-    if (!row)
-        return {};
+    if (!row) return {};
     return messageJson(*row, attachmentsJson(db, storage, messageId));
 }
 

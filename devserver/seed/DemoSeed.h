@@ -17,9 +17,9 @@ void ensureReferenceData(Database &db);
 
 /// Creates an organisation owned by `owner` with its default roles, statuses, SLA policies and
 /// ticket settings. Returns its id.
-QString createOrganization(Services &s, const UserRow &owner, const QString &nick, const QString &name,
-                           const QString &email, const QString &phone, const QJsonObject &address,
-                           const QString &fixedId = {});
+QString createOrganization(Services &s, const UserRow &owner, const QString &nick,
+    const QString &name, const QString &email, const QString &phone, const QJsonObject &address,
+    const QString &fixedId = {});
 
 /// The demo data set. Runs only on a database without users; never deletes anything.
 /// Returns false when the database already held data.

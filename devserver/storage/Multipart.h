@@ -19,7 +19,7 @@ struct MultipartPart {
 
 /// Parses a multipart/form-data body; nullopt when the content type has no boundary or the
 /// body is not well formed.
-std::optional<QList<MultipartPart>> parseMultipart(const QByteArray &contentType,
-                                                   const QByteArray &body);
+std::optional<QList<MultipartPart>> parseMultipart(
+    const QByteArray &contentType, const QByteArray &body);
 
 } // namespace ombrel::devserver

@@ -25,7 +25,7 @@ public:
 
     QUrl presign(const QByteArray &method, const QString &key, int validSecs) const;
     bool verify(const QByteArray &method, const QString &key, const QString &expires,
-                const QString &signature) const;
+        const QString &signature) const;
 
     bool write(const QString &key, const QByteArray &data);
     std::optional<QByteArray> read(const QString &key) const;

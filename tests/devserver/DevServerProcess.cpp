@@ -24,15 +24,14 @@ bool DevServerProcess::start(const QString &dataDir, const QStringList &extra)
     m_process->setProgram(QStringLiteral(OMBREL_DEVSERVER_BIN));
     m_process->setArguments(QStringList { u"--port"_s, u"0"_s, u"--data"_s, dataDir } + extra);
     m_process->start();
-    if (!m_process->waitForStarted(10000))
-        return false;
+    if (!m_process->waitForStarted(10000)) return false;
     static const QRegularExpression line(u"^ombrel-devserver listening on (http://\\S+)$"_s);
     QByteArray buffer;
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(deadline.remainingTime()))) {
-            if (m_process->state() != QProcess::Running)
-                return false;
+        if (!m_process->canReadLine()
+            && !m_process->waitForReadyRead(int(deadline.remainingTime()))) {
+            if (m_process->state() != QProcess::Running) return false;
             continue;
         }
         while (m_process->canReadLine()) {
@@ -49,8 +48,7 @@ bool DevServerProcess::start(const QString &dataDir, const QStringList &extra)
 
 void DevServerProcess::stop()
 {
-    if (!m_process)
-        return;
+    if (!m_process) return;
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(10000)) {
@@ -69,8 +67,7 @@ QString DevServerProcess::errorOutput() const
 QByteArray HttpResult::header(const QByteArray &name) const
 {
     for (const auto &[k, v] : headers) {
-        if (k.compare(name, Qt::CaseInsensitive) == 0)
-            return v;
+        if (k.compare(name, Qt::CaseInsensitive) == 0) return v;
     }
     return {};
 }
@@ -81,10 +78,11 @@ QJsonObject HttpResult::json() const
 }
 
 HttpResult TestHttp::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                          const QList<std::pair<QByteArray, QByteArray>> &headers)
+    const QList<std::pair<QByteArray, QByteArray>> &headers)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[k, v] : headers)
         request.setRawHeader(k, v);
     QNetworkReply *reply = m_nam.sendCustomRequest(request, method, body);
@@ -100,13 +98,12 @@ HttpResult TestHttp::send(const QByteArray &method, const QUrl &url, const QByte
     return result;
 }
 
-static QList<std::pair<QByteArray, QByteArray>> auth(const QString &token, QByteArray contentType = {})
+static QList<std::pair<QByteArray, QByteArray>> auth(
+    const QString &token, QByteArray contentType = {})
 {
     QList<std::pair<QByteArray, QByteArray>> h;
-    if (!token.isEmpty())
-        h.append({ "Authorization", "Bearer " + token.toLatin1() });
-    if (!contentType.isEmpty())
-        h.append({ "Content-Type", contentType });
+    if (!token.isEmpty()) h.append({ "Authorization", "Bearer " + token.toLatin1() });
+    if (!contentType.isEmpty()) h.append({ "Content-Type", contentType });
     return h;
 }
 
@@ -117,20 +114,21 @@ HttpResult TestHttp::get(const QUrl &url, const QString &token)
 
 HttpResult TestHttp::postJson(const QUrl &url, const QJsonObject &body, const QString &token)
 {
-    return send("POST", url, QJsonDocument(body).toJson(QJsonDocument::Compact), auth(token, "application/json"));
+    return send("POST", url, QJsonDocument(body).toJson(QJsonDocument::Compact),
+        auth(token, "application/json"));
 }
 
 HttpResult TestHttp::putJson(const QUrl &url, const QJsonObject &body, const QString &token)
 {
-    return send("PUT", url, QJsonDocument(body).toJson(QJsonDocument::Compact), auth(token, "application/json"));
+    return send("PUT", url, QJsonDocument(body).toJson(QJsonDocument::Compact),
+        auth(token, "application/json"));
 }
 
 HttpResult TestHttp::postForm(const QUrl &url, const QList<std::pair<QString, QString>> &fields)
 {
     QByteArray form;
     for (const auto &[k, v] : fields) {
-        if (!form.isEmpty())
-            form += '&';
+        if (!form.isEmpty()) form += '&';
         form += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
     }
     return send("POST", url, form, { { "Content-Type", "application/x-www-form-urlencoded" } });
@@ -144,7 +142,7 @@ Pkce Pkce::create()
     Pkce p;
     p.verifier = QString::fromLatin1(random.toBase64(enc));
     p.challenge = QString::fromLatin1(
-            QCryptographicHash::hash(p.verifier.toLatin1(), QCryptographicHash::Sha256).toBase64(enc));
+        QCryptographicHash::hash(p.verifier.toLatin1(), QCryptographicHash::Sha256).toBase64(enc));
     return p;
 }
 
@@ -163,26 +161,22 @@ QUrl authorizeUrl(const QString &baseUrl, const Pkce &pkce, const QString &state
     return url;
 }
 
-TestHttp::Tokens TestHttp::signIn(const QString &baseUrl, const QString &email, const QString &password)
+TestHttp::Tokens TestHttp::signIn(
+    const QString &baseUrl, const QString &email, const QString &password)
 {
     const Pkce pkce = Pkce::create();
     const HttpResult login = postForm(QUrl(baseUrl + u"/oauth/authorize"_s),
-                                      { { u"response_type"_s, u"code"_s },
-                                        { u"client_id"_s, u"ombrelesk-front"_s },
-                                        { u"redirect_uri"_s, u"io.ombrel.ombreldesk://oauth/callback"_s },
-                                        { u"state"_s, u"s1"_s },
-                                        { u"scope"_s, u"openid profile"_s },
-                                        { u"code_challenge"_s, pkce.challenge },
-                                        { u"code_challenge_method"_s, u"S256"_s },
-                                        { u"email"_s, email },
-                                        { u"password"_s, password } });
-    const QString code = QUrlQuery(QUrl::fromEncoded(login.header("Location")).query()).queryItemValue(u"code"_s);
+        { { u"response_type"_s, u"code"_s }, { u"client_id"_s, u"ombrelesk-front"_s },
+            { u"redirect_uri"_s, u"io.ombrel.ombreldesk://oauth/callback"_s },
+            { u"state"_s, u"s1"_s }, { u"scope"_s, u"openid profile"_s },
+            { u"code_challenge"_s, pkce.challenge }, { u"code_challenge_method"_s, u"S256"_s },
+            { u"email"_s, email }, { u"password"_s, password } });
+    const QString code
+        = QUrlQuery(QUrl::fromEncoded(login.header("Location")).query()).queryItemValue(u"code"_s);
     const HttpResult token = postForm(QUrl(baseUrl + u"/oauth/token"_s),
-                                      { { u"grant_type"_s, u"authorization_code"_s },
-                                        { u"code"_s, code },
-                                        { u"code_verifier"_s, pkce.verifier },
-                                        { u"client_id"_s, u"ombrelesk-front"_s },
-                                        { u"redirect_uri"_s, u"io.ombrel.ombreldesk://oauth/callback"_s } });
+        { { u"grant_type"_s, u"authorization_code"_s }, { u"code"_s, code },
+            { u"code_verifier"_s, pkce.verifier }, { u"client_id"_s, u"ombrelesk-front"_s },
+            { u"redirect_uri"_s, u"io.ombrel.ombreldesk://oauth/callback"_s } });
     const QJsonObject o = token.json();
     return { o.value(u"access_token"_s).toString(), o.value(u"refresh_token"_s).toString() };
 }

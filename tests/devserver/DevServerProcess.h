@@ -20,7 +20,8 @@ public:
     ~DevServerProcess();
 
     /// Starts `ombrel-devserver --port 0 --data <dataDir> <extra>`; false when it did not come up.
-    bool start(const QString &dataDir, const QStringList &extra = { QStringLiteral("--seed"), QStringLiteral("demo") });
+    bool start(const QString &dataDir,
+        const QStringList &extra = { QStringLiteral("--seed"), QStringLiteral("demo") });
     void stop();
     QString baseUrl() const { return m_baseUrl; }
     QString errorOutput() const;
@@ -42,7 +43,7 @@ struct HttpResult {
 class TestHttp {
 public:
     HttpResult send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
-                    const QList<std::pair<QByteArray, QByteArray>> &headers = {});
+        const QList<std::pair<QByteArray, QByteArray>> &headers = {});
     HttpResult get(const QUrl &url, const QString &token = {});
     HttpResult postJson(const QUrl &url, const QJsonObject &body, const QString &token = {});
     HttpResult putJson(const QUrl &url, const QJsonObject &body, const QString &token = {});
@@ -53,7 +54,8 @@ public:
         QString refresh;
     };
     /// Runs the whole authorisation code flow with PKCE for one account.
-    Tokens signIn(const QString &baseUrl, const QString &email, const QString &password = QStringLiteral("ombrel-demo"));
+    Tokens signIn(const QString &baseUrl, const QString &email,
+        const QString &password = QStringLiteral("ombrel-demo"));
 
     QNetworkAccessManager &manager() { return m_nam; }
 
