@@ -440,7 +440,7 @@ void registerTicketRoutes(Router &router, Services &s)
             " COALESCE(SUM("_s
                 + kUnreadExpr
                 + u" > 0), 0) AS unread,"
-                  " COALESCE(SUM(t.activity_at >= ?), 0) AS recently,"
+                  " COUNT(*) AS recently,"
                   " COALESCE(SUM(s.system_status = 1), 0) AS pending,"
                   " COALESCE(SUM(t.priority = 2 AND s.system_status < 3), 0) AS high,"
                   " COALESCE(SUM(t.priority = 3 AND s.system_status < 3), 0) AS urgent,"
@@ -454,7 +454,7 @@ void registerTicketRoutes(Router &router, Services &s)
                 + kBreachedExpr + u" AND s.system_status < 3), 0) AS sla_breached"_s + kFrom
                 + u" WHERE t.org_id = ?"_s,
             { ctx.user.id, ctx.user.id, ctx.user.id,
-                isoTime(QDateTime::currentDateTimeUtc().addDays(-7)), ctx.user.id, now, now,
+                ctx.user.id, now, now,
                 ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
