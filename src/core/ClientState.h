@@ -25,6 +25,7 @@ public:
         QObject *parent = nullptr);
 
     KeyValueStore &persisted() { return m_persisted; }
+    const KeyValueStore &persisted() const { return m_persisted; }
     KeyValueStore &secrets() { return m_secrets; }
     Router &router() { return m_router; }
 

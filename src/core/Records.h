@@ -9,6 +9,7 @@
 /// An organisation the user belongs to. Stored as received from the identity
 /// server under "<nick_name>_organization"; these are the fields we read.
 struct Organisation {
+    Organisation() = default; // not an aggregate: see RequestOptions
     QString id;
     QString nickName;
     QString name;
@@ -22,6 +23,7 @@ struct Organisation {
 
 /// The signed-in user.
 struct User {
+    User() = default; // not an aggregate: see RequestOptions
     QString id;
     QString firstName;
     QString lastName;

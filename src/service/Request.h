@@ -23,6 +23,11 @@ using QueryItems = QList<std::pair<QString, QVariant>>;
 struct RequestOptions {
     using Header = std::pair<QByteArray, QByteArray>;
 
+    // Declared so that RequestOptions is not an aggregate: gcc 12 destroys
+    // aggregate temporaries inside a co_await expression twice (a default
+    // argument counts), and these are passed that way all the time.
+    RequestOptions() = default;
+
     QByteArray method = "GET";
     QByteArray body;
     /// Builds a multipart form body. Called once per send, because a form's

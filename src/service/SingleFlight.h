@@ -24,6 +24,9 @@ class SingleFlight {
     };
 
     struct Awaiter {
+        // Not an aggregate: gcc 12 destroys aggregate and closure temporaries
+        // inside a co_await expression twice.
+        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) { }
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->result.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }

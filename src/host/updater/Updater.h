@@ -14,6 +14,7 @@ class QNetworkAccessManager;
 /// An update offered by the manifest: newer than the running version and
 /// with a package for this platform.
 struct UpdateInfo {
+    UpdateInfo() = default; // not an aggregate: gcc 12 mishandles aggregate temporaries in co_await
     QString version;
     QString currentVersion;
     QString notes;
