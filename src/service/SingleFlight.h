@@ -14,8 +14,7 @@
 /// caller starts it, later callers await the same result, and the slot is
 /// emptied as soon as the operation settles, so a failure is not remembered.
 /// Everything runs on one event loop; nothing here is thread-safe.
-template<typename T, typename Key = int>
-class SingleFlight {
+template <typename T, typename Key = int> class SingleFlight {
     struct State {
         SingleFlight *owner = nullptr;
         Key key;
@@ -26,7 +25,9 @@ class SingleFlight {
     struct Awaiter {
         // Not an aggregate: gcc 12 destroys aggregate and closure temporaries
         // inside a co_await expression twice.
-        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) { }
+        explicit Awaiter(std::shared_ptr<State> s)
+            : state(std::move(s))
+        { }
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->result.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
@@ -47,8 +48,7 @@ public:
 
     /// Awaits the operation running for \a key, or starts it with \a start
     /// (a callable returning QCoro::Task<T>) when none runs.
-    template<typename Start>
-    QCoro::Task<T> join(const Key &key, Start &&start)
+    template <typename Start> QCoro::Task<T> join(const Key &key, Start &&start)
     {
         std::shared_ptr<State> state;
         if (auto it = m_running.find(key); it != m_running.end()) {
@@ -63,8 +63,7 @@ public:
         return awaitResult(std::move(state));
     }
 
-    template<typename Start>
-    QCoro::Task<T> join(Start &&start)
+    template <typename Start> QCoro::Task<T> join(Start &&start)
     {
         return join(Key(), std::forward<Start>(start));
     }
@@ -85,8 +84,7 @@ private:
         state->result = result;
         if (SingleFlight *owner = state->owner) {
             auto it = owner->m_running.find(state->key);
-            if (it != owner->m_running.end() && it->second == state)
-                owner->m_running.erase(it);
+            if (it != owner->m_running.end() && it->second == state) owner->m_running.erase(it);
             state->owner = nullptr;
         }
         // Waiters may start the next operation for this key; they see an empty slot.

@@ -54,8 +54,8 @@ QCoro::Task<RefreshResult> TokenRefresher::run()
     if (refreshToken.isEmpty())
         co_return failure(RefreshError::Kind::AuthRejected, u"no refresh token"_s);
 
-    RequestOptions options = RequestOptions::json(
-        "POST", QJsonObject { { u"refresh_token"_s, refreshToken } });
+    RequestOptions options
+        = RequestOptions::json("POST", QJsonObject { { u"refresh_token"_s, refreshToken } });
     const QList<RequestOptions::Header> headers {
         { "Content-Type", "application/json" },
         { "Accept", "application/json" },
@@ -63,8 +63,7 @@ QCoro::Task<RefreshResult> TokenRefresher::run()
     auto sending = m_transport.send(
         QUrl(m_identityUrl + "/api/auth/refresh"_L1), headers, std::move(options));
     const ApiResponse res = co_await sending;
-    if (!self)
-        co_return failure(RefreshError::Kind::Transient, u"network"_s);
+    if (!self) co_return failure(RefreshError::Kind::Transient, u"network"_s);
 
     if (res.status() == 0) {
         qCWarning(lcApi) << "[API] token refresh could not be sent";

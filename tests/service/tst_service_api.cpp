@@ -21,7 +21,8 @@ const QString Tickets = u"/api/tickets"_s;
 
 Answer tokens(const QString &access, const QString &refresh)
 {
-    return Answer::json(200, QJsonObject { { u"access_token"_s, access }, { u"refresh_token"_s, refresh } });
+    return Answer::json(
+        200, QJsonObject { { u"access_token"_s, access }, { u"refresh_token"_s, refresh } });
 }
 
 Answer orgTokenAnswer(const QString &token)
@@ -73,12 +74,12 @@ private Q_SLOTS:
         SignedIn h;
         QVERIFY(h.isReady());
         const QString orgToken = ServiceHarness::orgToken(AcmeId);
-        if (withOrgToken)
-            h.state->storeAppAccessToken(orgToken);
+        if (withOrgToken) h.state->storeAppAccessToken(orgToken);
         h.org.enqueue("POST", Tickets, Answer::json(201, QJsonObject { { u"success"_s, true } }));
 
-        RequestOptions options = multipart ? RequestOptions::form("POST", makeForm)
-                                           : RequestOptions::json("POST", QJsonObject { { u"a"_s, 1 } });
+        RequestOptions options = multipart
+            ? RequestOptions::form("POST", makeForm)
+            : RequestOptions::json("POST", QJsonObject { { u"a"_s, 1 } });
         options.headers.append(RequestOptions::Header { "Accept", "application/vnd.test+json" });
         const ApiResponse res = ServiceHarness::wait(h.api->orgRequest(h.tickets(), options));
 
@@ -105,12 +106,13 @@ private Q_SLOTS:
         h.org.setDefault("GET", Tickets, Answer::ok());
         const QString search = u"a+b & c=d #1 é"_s;
         ServiceHarness::wait(h.api->orgCall(u"beta"_s, Tickets,
-            { { u"page"_s, 1 }, { u"limit"_s, 20 }, { u"status"_s, QString() }, { u"q"_s, search } }));
+            { { u"page"_s, 1 }, { u"limit"_s, 20 }, { u"status"_s, QString() },
+                { u"q"_s, search } }));
         const auto sent = h.org.received("GET", Tickets);
         QCOMPARE(sent.size(), 1);
         const auto items = sent[0].query.queryItems(QUrl::FullyDecoded);
-        const QList<std::pair<QString, QString>> expected {
-            { u"organization_id"_s, BetaId }, { u"page"_s, u"1"_s }, { u"limit"_s, u"20"_s }, { u"q"_s, search } };
+        const QList<std::pair<QString, QString>> expected { { u"organization_id"_s, BetaId },
+            { u"page"_s, u"1"_s }, { u"limit"_s, u"20"_s }, { u"q"_s, search } };
         QCOMPARE(items, expected);
     }
 
@@ -164,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(r1.status(), 200);
         QCOMPARE(r2.status(), 200);
         QCOMPARE(h.identity.count("POST", Refresh), 1);
-        QCOMPARE(h.identity.received("POST", Refresh).at(0).json()[u"refresh_token"].toString(), u"r1"_s);
+        QCOMPARE(h.identity.received("POST", Refresh).at(0).json()[u"refresh_token"].toString(),
+            u"r1"_s);
         QCOMPARE(h.org.count("GET", Validate), 1);
         QCOMPARE(h.org.received("GET", Validate).at(0).bearer(), a2);
         const auto sent = h.org.received("GET", Tickets);
@@ -183,7 +186,8 @@ private Q_SLOTS:
         // A stale organisation token goes after a 401; the exchange gives nothing new.
         h.state->storeAppAccessToken(ServiceHarness::orgToken(AcmeId, u"stale"));
         h.org.enqueue("GET", Tickets, Answer::json(401, QJsonObject {}));
-        h.org.enqueue("GET", Tickets, Answer::json(500, QJsonObject { { u"message"_s, u"Boom"_s } }));
+        h.org.enqueue(
+            "GET", Tickets, Answer::json(500, QJsonObject { { u"message"_s, u"Boom"_s } }));
         h.identity.enqueue("POST", Refresh, tokens(a2, u"r2"_s));
         h.org.setDefault("GET", Validate, Answer::json(403, QJsonObject {}));
 
@@ -211,9 +215,11 @@ private Q_SLOTS:
         QFETCH(int, sends);
         SignedIn h;
         QVERIFY(h.isReady());
-        h.org.setDefault("GET", Tickets, Answer::json(403, QJsonObject { { u"message"_s, u"Forbidden"_s } }));
+        h.org.setDefault(
+            "GET", Tickets, Answer::json(403, QJsonObject { { u"message"_s, u"Forbidden"_s } }));
         h.org.setDefault("GET", Validate,
-            issued.isEmpty() ? Answer::json(200, QJsonObject { { u"success"_s, true } }) : orgTokenAnswer(issued));
+            issued.isEmpty() ? Answer::json(200, QJsonObject { { u"success"_s, true } })
+                             : orgTokenAnswer(issued));
 
         const ApiResponse res = ServiceHarness::wait(h.api->orgRequest(h.tickets()));
         QCOMPARE(res.status(), 403);
@@ -224,8 +230,7 @@ private Q_SLOTS:
         QCOMPARE(validation.query.queryItemValue(u"organization_id"_s), AcmeId);
         const auto sent = h.org.received("GET", Tickets);
         QCOMPARE(sent.size(), sends);
-        if (sends == 2)
-            QCOMPARE(sent[1].bearer(), issued);
+        if (sends == 2) QCOMPARE(sent[1].bearer(), issued);
         QCOMPARE(h.identity.count("POST", Refresh), 0);
     }
 
@@ -271,15 +276,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("refreshStatus");
         QTest::addColumn<QByteArray>("refreshBody");
         QTest::addColumn<bool>("signedOut");
-        QTest::newRow("500 keeps the session") << u"/acme/tickets"_s << true << 500 << QByteArray("{}") << false;
+        QTest::newRow("500 keeps the session")
+            << u"/acme/tickets"_s << true << 500 << QByteArray("{}") << false;
         QTest::newRow("malformed answer keeps the session")
             << u"/acme/tickets"_s << true << 200 << QByteArray(R"({"access_token":"x"})") << false;
-        QTest::newRow("rejected signs out") << u"/acme/tickets"_s << true << 401 << QByteArray("{}") << true;
-        QTest::newRow("403 rejected signs out") << u"/acme/tickets"_s << true << 403 << QByteArray() << true;
-        QTest::newRow("rejected on /signup stays") << u"/signup"_s << true << 401 << QByteArray("{}") << false;
-        QTest::newRow("rejected on /otp stays") << u"/otp/verify"_s << true << 401 << QByteArray("{}") << false;
-        QTest::newRow("rejected on /login stays") << u"/login"_s << true << 401 << QByteArray("{}") << false;
-        QTest::newRow("no refresh token: no refresh, no sign-out") << u"/acme/tickets"_s << false << 0 << QByteArray() << false;
+        QTest::newRow("rejected signs out")
+            << u"/acme/tickets"_s << true << 401 << QByteArray("{}") << true;
+        QTest::newRow("403 rejected signs out")
+            << u"/acme/tickets"_s << true << 403 << QByteArray() << true;
+        QTest::newRow("rejected on /signup stays")
+            << u"/signup"_s << true << 401 << QByteArray("{}") << false;
+        QTest::newRow("rejected on /otp stays")
+            << u"/otp/verify"_s << true << 401 << QByteArray("{}") << false;
+        QTest::newRow("rejected on /login stays")
+            << u"/login"_s << true << 401 << QByteArray("{}") << false;
+        QTest::newRow("no refresh token: no refresh, no sign-out")
+            << u"/acme/tickets"_s << false << 0 << QByteArray() << false;
     }
     void failedRefresh()
     {
@@ -290,10 +302,10 @@ private Q_SLOTS:
         QFETCH(bool, signedOut);
         SignedIn h;
         QVERIFY(h.isReady());
-        if (!hasRefreshToken)
-            h.secrets->remove(u"refresh_token"_s);
+        if (!hasRefreshToken) h.secrets->remove(u"refresh_token"_s);
         h.router.navigate(path);
-        h.org.setDefault("GET", Tickets, Answer::json(401, QJsonObject { { u"message"_s, u"Expired"_s } }));
+        h.org.setDefault(
+            "GET", Tickets, Answer::json(401, QJsonObject { { u"message"_s, u"Expired"_s } }));
         Answer refresh = Answer::empty(refreshStatus);
         refresh.body = refreshBody;
         h.identity.setDefault("POST", Refresh, refresh);
@@ -316,8 +328,10 @@ private Q_SLOTS:
         QTest::newRow("no refresh token") << 0 << QByteArray() << true << u"no refresh token"_s;
         QTest::newRow("401") << 401 << QByteArray() << true << u"refresh rejected"_s;
         QTest::newRow("network") << -1 << QByteArray() << false << u"network"_s;
-        QTest::newRow("not JSON") << 200 << QByteArray("ok") << false << u"malformed refresh response"_s;
-        QTest::newRow("no refresh_token") << 201 << QByteArray(R"({"access_token":"n"})") << false << u"malformed refresh response"_s;
+        QTest::newRow("not JSON") << 200 << QByteArray("ok") << false
+                                  << u"malformed refresh response"_s;
+        QTest::newRow("no refresh_token") << 201 << QByteArray(R"({"access_token":"n"})") << false
+                                          << u"malformed refresh response"_s;
         QTest::newRow("502") << 502 << QByteArray() << false << u"refresh failed with 502"_s;
     }
     void refresherReasons()
@@ -328,8 +342,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         SignedIn h(status == -1 ? 200 : 60'000);
         QVERIFY(h.isReady());
-        if (status == 0)
-            h.secrets->remove(u"refresh_token"_s);
+        if (status == 0) h.secrets->remove(u"refresh_token"_s);
         Answer answer = Answer::empty(qMax(status, 200));
         answer.body = body;
         h.identity.setDefault("POST", Refresh, status == -1 ? answer.never() : answer);
@@ -349,7 +362,8 @@ private Q_SLOTS:
         h.state->storeAppAccessToken(ServiceHarness::orgToken(AcmeId));
         const QString a2 = ServiceHarness::accessToken(u"a2");
         h.identity.enqueue("GET", u"/api/auth/user"_s, Answer::json(401, QJsonObject {}));
-        h.identity.enqueue("GET", u"/api/auth/user"_s, Answer::ok(QJsonObject { { u"id"_s, u"user-1"_s } }));
+        h.identity.enqueue(
+            "GET", u"/api/auth/user"_s, Answer::ok(QJsonObject { { u"id"_s, u"user-1"_s } }));
         h.identity.enqueue("POST", Refresh, tokens(a2, u"r2"_s));
 
         const ApiResponse res = ServiceHarness::wait(h.api->identityRequest(u"/api/auth/user"_s));
@@ -376,8 +390,8 @@ private Q_SLOTS:
         h.org.enqueue("POST", path, Answer::json(201, QJsonObject { { u"success"_s, true } }));
         h.identity.enqueue("POST", Refresh, tokens(ServiceHarness::accessToken(u"a2"), u"r2"_s));
         h.org.setDefault("GET", Validate, Answer::json(404, QJsonObject {}));
-        const ApiResponse res = ServiceHarness::wait(
-            h.api->orgRequest(*h.api->orgUrl(u"acme"_s, path), RequestOptions::form("POST", makeForm)));
+        const ApiResponse res = ServiceHarness::wait(h.api->orgRequest(
+            *h.api->orgUrl(u"acme"_s, path), RequestOptions::form("POST", makeForm)));
         QVERIFY(res.isSuccess());
         const auto sent = h.org.received("POST", path);
         QCOMPARE(sent.size(), 2);
@@ -425,8 +439,8 @@ private Q_SLOTS:
         ServiceHarness h;
         QVERIFY(h.isReady());
         h.addOrganisation(u"acme"_s, AcmeId);
-        const ValidationResult r
-            = ServiceHarness::wait(h.api->orgTokens().validateUser(*h.state->organisation(u"acme"_s)));
+        const ValidationResult r = ServiceHarness::wait(
+            h.api->orgTokens().validateUser(*h.state->organisation(u"acme"_s)));
         QCOMPARE(r.status(), 401);
         QVERIFY(r.body().isUndefined());
         QVERIFY(h.org.received().isEmpty());
@@ -437,7 +451,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("expectedBody");
-        QTest::newRow("body as received") << 200 << QByteArray(R"({"token":"t"})") << QByteArray(R"({"token":"t"})");
+        QTest::newRow("body as received")
+            << 200 << QByteArray(R"({"token":"t"})") << QByteArray(R"({"token":"t"})");
         QTest::newRow("no body becomes {}") << 403 << QByteArray() << QByteArray("{}");
         QTest::newRow("204 carries none") << 204 << QByteArray() << QByteArray();
     }
@@ -451,8 +466,8 @@ private Q_SLOTS:
         Answer answer = Answer::empty(status);
         answer.body = body;
         h.org.setDefault("GET", Validate, answer);
-        const ApiResponse r
-            = ServiceHarness::wait(h.api->orgTokens().validateForSwitch(*h.state->organisation(u"beta"_s)));
+        const ApiResponse r = ServiceHarness::wait(
+            h.api->orgTokens().validateForSwitch(*h.state->organisation(u"beta"_s)));
         QCOMPARE(r.status(), status);
         QCOMPARE(r.body(), expectedBody);
     }
@@ -461,10 +476,11 @@ private Q_SLOTS:
     {
         SignedIn h;
         QVERIFY(h.isReady());
-        h.org.setDefault("GET", Validate, Answer::json(401, QJsonObject { { u"message"_s, u"Expired"_s } }));
+        h.org.setDefault(
+            "GET", Validate, Answer::json(401, QJsonObject { { u"message"_s, u"Expired"_s } }));
         h.identity.setDefault("POST", Refresh, Answer::json(401, QJsonObject {}));
-        const ApiResponse r
-            = ServiceHarness::wait(h.api->orgTokens().validateForSwitch(*h.state->organisation(u"beta"_s)));
+        const ApiResponse r = ServiceHarness::wait(
+            h.api->orgTokens().validateForSwitch(*h.state->organisation(u"beta"_s)));
         QCOMPARE(r.status(), 401);
         QVERIFY(h.state->accessToken().isEmpty());
         QCOMPARE(h.router.path(), u"/login"_s);
@@ -492,7 +508,8 @@ private Q_SLOTS:
         controller.abort();
         h.org.clearLog();
         const AbortToken stale = next;
-        QVERIFY(ServiceHarness::wait(h.api->orgRequest(h.tickets(), RequestOptions::get(stale))).isAborted());
+        QVERIFY(ServiceHarness::wait(h.api->orgRequest(h.tickets(), RequestOptions::get(stale)))
+                    .isAborted());
         QVERIFY(h.org.received().isEmpty());
     }
 
@@ -501,7 +518,8 @@ private Q_SLOTS:
         SignedIn h;
         QVERIFY(h.isReady());
         h.org.setDefault("GET", Tickets, Answer::json(401, QJsonObject {}));
-        h.identity.enqueue("POST", Refresh, tokens(ServiceHarness::accessToken(u"a2"), u"r2"_s).held());
+        h.identity.enqueue(
+            "POST", Refresh, tokens(ServiceHarness::accessToken(u"a2"), u"r2"_s).held());
         h.org.setDefault("GET", Validate, Answer::json(404, QJsonObject {}));
         AbortController controller;
         auto task = h.api->orgRequest(h.tickets(), RequestOptions::get(controller.token()));
@@ -531,15 +549,18 @@ private Q_SLOTS:
         static QStringList captured;
         captured.clear();
         QLoggingCategory::setFilterRules(u"ombrel.api.debug=true"_s);
-        const auto previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &msg) { captured.append(msg); });
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+                  captured.append(msg);
+              });
         {
             SignedIn h(300);
             QVERIFY(h.isReady());
             h.org.setDefault("GET", Tickets, Answer::ok().never());
             h.identity.setDefault("POST", Refresh, Answer::json(500, QJsonObject {}));
             h.org.setDefault("GET", u"/api/x"_s, Answer::json(401, QJsonObject {}));
-            ServiceHarness::wait(h.api->orgCall(u"acme"_s, Tickets, { { u"token"_s, u"SECRET-Q"_s } }));
+            ServiceHarness::wait(
+                h.api->orgCall(u"acme"_s, Tickets, { { u"token"_s, u"SECRET-Q"_s } }));
             ServiceHarness::wait(h.api->orgCall(u"acme"_s, u"/api/x"_s));
         }
         qInstallMessageHandler(previous);

@@ -37,12 +37,9 @@ QByteArray methodName(QHttpServerRequest::Method m)
 
 QByteArray toJson(const QJsonValue &v)
 {
-    if (v.isObject())
-        return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
-    if (v.isArray())
-        return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
-    if (v.isUndefined())
-        return {};
+    if (v.isObject()) return QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+    if (v.isArray()) return QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+    if (v.isUndefined()) return {};
     return QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact).chopped(1).mid(1);
 }
 
@@ -66,8 +63,7 @@ FakeService::Answer FakeService::Answer::empty(int status)
 FakeService::Answer FakeService::Answer::ok(const QJsonValue &data)
 {
     QJsonObject envelope { { u"success"_s, true } };
-    if (!data.isUndefined() && !data.isNull())
-        envelope.insert(u"data"_s, data);
+    if (!data.isUndefined() && !data.isNull()) envelope.insert(u"data"_s, data);
     return json(200, envelope);
 }
 
@@ -88,8 +84,7 @@ FakeService::Answer FakeService::Answer::never() const
 QByteArray FakeService::Received::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
     }
     return {};
 }
@@ -103,18 +98,15 @@ bool FakeService::Received::hasHeader(const QByteArray &name) const
 QString FakeService::Received::bearer() const
 {
     const QByteArray value = header("Authorization");
-    if (!value.startsWith("Bearer "))
-        return {};
+    if (!value.startsWith("Bearer ")) return {};
     return QString::fromUtf8(value.mid(7));
 }
 
 QJsonValue FakeService::Received::json() const
 {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (doc.isObject())
-        return doc.object();
-    if (doc.isArray())
-        return doc.array();
+    if (doc.isObject()) return doc.object();
+    if (doc.isArray()) return doc.array();
     return QJsonValue(QJsonValue::Undefined);
 }
 
@@ -122,28 +114,30 @@ FakeService::FakeService(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
 {
-    m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        Received r;
-        r.method = methodName(request.method());
-        r.path = request.url().path();
-        r.query = request.query();
-        r.headers = request.headers();
-        r.body = request.body();
-        m_log.append(r);
-        const Answer answer = answerFor(r);
-        Q_EMIT requestReceived(r);
-        switch (answer.timing) {
-        case Answer::Timing::Now:
-            respond(responder, answer);
-            break;
-        case Answer::Timing::Held:
-            m_held.push_back({ std::make_shared<QHttpServerResponder>(std::move(responder)), answer });
-            break;
-        case Answer::Timing::Never:
-            m_stalled.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
-            break;
-        }
-    });
+    m_server->setMissingHandler(
+        [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            Received r;
+            r.method = methodName(request.method());
+            r.path = request.url().path();
+            r.query = request.query();
+            r.headers = request.headers();
+            r.body = request.body();
+            m_log.append(r);
+            const Answer answer = answerFor(r);
+            Q_EMIT requestReceived(r);
+            switch (answer.timing) {
+            case Answer::Timing::Now:
+                respond(responder, answer);
+                break;
+            case Answer::Timing::Held:
+                m_held.push_back(
+                    { std::make_shared<QHttpServerResponder>(std::move(responder)), answer });
+                break;
+            case Answer::Timing::Never:
+                m_stalled.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+                break;
+            }
+        });
 }
 
 FakeService::~FakeService()
@@ -199,10 +193,8 @@ FakeService::Answer FakeService::answerFor(const Received &request)
             route.queue.pop_front();
             return a;
         }
-        if (route.handler)
-            return route.handler(request);
-        if (route.fallback)
-            return *route.fallback;
+        if (route.handler) return route.handler(request);
+        if (route.fallback) return *route.fallback;
     }
     return m_fallback.value_or(Answer::json(404, QJsonObject { { u"message"_s, u"Not found"_s } }));
 }
@@ -228,12 +220,12 @@ void FakeService::releaseHeld()
         respond(*p.responder, p.answer);
 }
 
-QList<FakeService::Received> FakeService::received(const QByteArray &method, const QString &path) const
+QList<FakeService::Received> FakeService::received(
+    const QByteArray &method, const QString &path) const
 {
     QList<Received> out;
     for (const Received &r : m_log) {
-        if (r.method == method.toUpper() && r.path == path)
-            out.append(r);
+        if (r.method == method.toUpper() && r.path == path) out.append(r);
     }
     return out;
 }
@@ -246,7 +238,8 @@ int FakeService::count(const QByteArray &method, const QString &path) const
 QString FakeService::jwt(const QJsonObject &claims)
 {
     const auto part = [](const QByteArray &b) {
-        return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        return QString::fromLatin1(
+            b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     };
     return part(R"({"alg":"HS256","typ":"JWT"})") + u'.'
         + part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) + u".sig"_s;

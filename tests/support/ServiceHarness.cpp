@@ -25,7 +25,8 @@ ServiceHarness::~ServiceHarness()
     persisted.reset();
 }
 
-void ServiceHarness::addOrganisation(const QString &nickname, const QString &id, const QString &serverUrl)
+void ServiceHarness::addOrganisation(
+    const QString &nickname, const QString &id, const QString &serverUrl)
 {
     state->saveOrganisation(QJsonObject {
         { u"id"_s, id },

@@ -30,14 +30,14 @@ public:
     /// Stores the record of an organisation whose service is `org` (or \a serverUrl).
     void addOrganisation(const QString &nickname, const QString &id, const QString &serverUrl = {});
     /// Stores the user's tokens.
-    void signIn(const QString &access = accessToken(u"a1"), const QString &refresh = QStringLiteral("r1"));
+    void signIn(
+        const QString &access = accessToken(u"a1"), const QString &refresh = QStringLiteral("r1"));
     /// A user access token (JWT) told apart by \a label.
     static QString accessToken(QStringView label);
     /// An organisation token (JWT) whose org_id is \a organisationId.
     static QString orgToken(const QString &organisationId, QStringView label = u"o");
 
-    template<typename T>
-    static T wait(QCoro::Task<T> &&task)
+    template <typename T> static T wait(QCoro::Task<T> &&task)
     {
         return QCoro::waitFor(std::move(task));
     }
