@@ -3,8 +3,7 @@
 
 void AbortSignal::abort()
 {
-    if (m_aborted)
-        return;
+    if (m_aborted) return;
     m_aborted = true;
     Q_EMIT aborted();
 }

@@ -35,7 +35,9 @@ public:
 
 private:
     friend class AbortController;
-    explicit AbortToken(std::shared_ptr<AbortSignal> s) : m_signal(std::move(s)) { }
+    explicit AbortToken(std::shared_ptr<AbortSignal> s)
+        : m_signal(std::move(s))
+    { }
     std::shared_ptr<AbortSignal> m_signal;
 };
 
@@ -43,7 +45,9 @@ private:
 /// renew() aborts the previous token and hands out a fresh one.
 class AbortController {
 public:
-    AbortController() : m_current(std::make_shared<AbortSignal>()) { }
+    AbortController()
+        : m_current(std::make_shared<AbortSignal>())
+    { }
     ~AbortController() = default;
     AbortController(const AbortController &) = delete;
     AbortController &operator=(const AbortController &) = delete;

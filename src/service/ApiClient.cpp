@@ -27,8 +27,7 @@ QList<RequestOptions::Header> mergedHeaders(
     for (const auto &[name, value] : options.headers)
         Headers::set(defaults, name, value);
     // The form's boundary belongs in Content-Type: let the transport write it.
-    if (options.isMultipart())
-        Headers::remove(defaults, "Content-Type");
+    if (options.isMultipart()) Headers::remove(defaults, "Content-Type");
     return defaults;
 }
 
@@ -64,11 +63,9 @@ QString ApiClient::organisationNotFound()
 
 std::optional<Organisation> ApiClient::organisation(const QString &nickname) const
 {
-    if (nickname.isEmpty())
-        return std::nullopt;
+    if (nickname.isEmpty()) return std::nullopt;
     std::optional<Organisation> org = m_state.organisation(nickname);
-    if (!org)
-        return std::nullopt;
+    if (!org) return std::nullopt;
     // Tokens only ever go to a web service.
     const QUrl base(trimmedBase(org->serverUrl));
     if (!base.isValid() || base.host().isEmpty()
@@ -79,12 +76,11 @@ std::optional<Organisation> ApiClient::organisation(const QString &nickname) con
     return org;
 }
 
-QUrl ApiClient::orgUrl(
-    const Organisation &organisation, const QString &path, const QueryItems &query, bool withOrganisationId)
+QUrl ApiClient::orgUrl(const Organisation &organisation, const QString &path,
+    const QueryItems &query, bool withOrganisationId)
 {
     QueryItems items;
-    if (withOrganisationId)
-        items.append({ u"organization_id"_s, organisation.id });
+    if (withOrganisationId) items.append({ u"organization_id"_s, organisation.id });
     items.append(query);
     return UrlTools::withQuery(QUrl(trimmedBase(organisation.serverUrl) + path), items);
 }
@@ -93,8 +89,7 @@ std::optional<QUrl> ApiClient::orgUrl(
     const QString &nickname, const QString &path, const QueryItems &query) const
 {
     const auto org = organisation(nickname);
-    if (!org)
-        return std::nullopt;
+    if (!org) return std::nullopt;
     return orgUrl(*org, path, query, true);
 }
 
@@ -102,8 +97,7 @@ std::optional<QUrl> ApiClient::orgUrlWithoutId(
     const QString &nickname, const QString &path, const QueryItems &query) const
 {
     const auto org = organisation(nickname);
-    if (!org)
-        return std::nullopt;
+    if (!org) return std::nullopt;
     return orgUrl(*org, path, query, false);
 }
 
@@ -115,8 +109,7 @@ QUrl ApiClient::identityUrl(const QString &path, const QueryItems &query) const
 QCoro::Task<ApiResponse> ApiClient::sendWithBearer(
     QUrl url, QList<RequestOptions::Header> headers, const QString &token, RequestOptions options)
 {
-    if (!token.isEmpty())
-        Headers::set(headers, "Authorization", Headers::bearer(token));
+    if (!token.isEmpty()) Headers::set(headers, "Authorization", Headers::bearer(token));
     return m_transport.send(std::move(url), std::move(headers), std::move(options));
 }
 
@@ -124,9 +117,9 @@ QCoro::Task<ApiResponse> ApiClient::orgCall(
     QString nickname, QString path, QueryItems query, RequestOptions options)
 {
     const std::optional<QUrl> url = orgUrl(nickname, path, query);
-    if (!url)
-        co_return ApiResponse::localFailure(organisationNotFound());
-    co_return co_await orgRequest(*url, std::move(options));
+    if (!url) co_return ApiResponse::localFailure(organisationNotFound());
+    auto task = orgRequest(*url, std::move(options));
+    co_return co_await task;
 }
 
 QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
@@ -143,37 +136,38 @@ QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
 
     const QString userToken = m_state.accessToken();
     const QString orgToken = m_state.appAccessToken();
-    const ApiResponse first
-        = co_await sendWithBearer(url, headers, orgToken.isEmpty() ? userToken : orgToken, options);
-    if (!self || first.isAborted())
-        co_return first;
+    auto sending = sendWithBearer(url, headers, orgToken.isEmpty() ? userToken : orgToken, options);
+    const ApiResponse first = co_await sending;
+    if (!self || first.isAborted()) co_return first;
 
     if (first.status() == 401 && !m_state.refreshToken().isEmpty()) {
         // The token this request saw: if someone refreshed meanwhile, reuse theirs.
-        const RefreshResult refreshed = co_await m_refresher.refresh(userToken);
-        if (!self)
-            co_return first;
+        auto refreshing = m_refresher.refresh(userToken);
+        const RefreshResult refreshed = co_await refreshing;
+        if (!self) co_return first;
         if (!refreshed.ok()) {
-            if (refreshed.isAuthRejected())
-                m_signOut.run();
+            if (refreshed.isAuthRejected()) m_signOut.run();
             co_return first;
         }
         m_state.removeAppAccessToken();
-        const QString exchanged = co_await m_orgTokens.exchange(refreshed.accessToken);
-        if (!self)
-            co_return first;
+        auto exchanging = m_orgTokens.exchange(refreshed.accessToken);
+        const QString exchanged = co_await exchanging;
+        if (!self) co_return first;
         // The exchange is for the current organisation; never send its token elsewhere.
         const bool usable = !exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target);
-        co_return co_await sendWithBearer(
-            url, headers, usable ? exchanged : refreshed.accessToken, options);
+        auto resend
+            = sendWithBearer(url, headers, usable ? exchanged : refreshed.accessToken, options);
+        co_return co_await resend;
     }
 
     if (first.status() == 403 && m_state.appAccessToken().isEmpty()) {
-        const QString exchanged = co_await m_orgTokens.exchange();
-        if (!self)
-            co_return first;
-        if (!exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target))
-            co_return co_await sendWithBearer(url, headers, exchanged, options);
+        auto exchanging = m_orgTokens.exchange();
+        const QString exchanged = co_await exchanging;
+        if (!self) co_return first;
+        if (!exchanged.isEmpty() && !TokenClaims::mismatches(exchanged, target)) {
+            auto resend = sendWithBearer(url, headers, exchanged, options);
+            co_return co_await resend;
+        }
     }
     co_return first;
 }
@@ -192,21 +186,20 @@ QCoro::Task<ApiResponse> ApiClient::userRequest(QUrl url, RequestOptions options
     const QList<RequestOptions::Header> headers = mergedHeaders(defaults, options);
 
     const QString userToken = m_state.accessToken();
-    const ApiResponse first = co_await sendWithBearer(url, headers, userToken, options);
-    if (!self || first.isAborted())
-        co_return first;
-    if (first.status() != 401 || m_state.refreshToken().isEmpty())
-        co_return first;
+    auto sending = sendWithBearer(url, headers, userToken, options);
+    const ApiResponse first = co_await sending;
+    if (!self || first.isAborted()) co_return first;
+    if (first.status() != 401 || m_state.refreshToken().isEmpty()) co_return first;
 
-    const RefreshResult refreshed = co_await m_refresher.refresh(userToken);
-    if (!self)
-        co_return first;
+    auto refreshing = m_refresher.refresh(userToken);
+    const RefreshResult refreshed = co_await refreshing;
+    if (!self) co_return first;
     if (!refreshed.ok()) {
-        if (refreshed.isAuthRejected())
-            m_signOut.run();
+        if (refreshed.isAuthRejected()) m_signOut.run();
         co_return first;
     }
-    co_return co_await sendWithBearer(url, headers, refreshed.accessToken, options);
+    auto resend = sendWithBearer(url, headers, refreshed.accessToken, options);
+    co_return co_await resend;
 }
 
 QCoro::Task<ApiResponse> ApiClient::plainRequest(QUrl url, RequestOptions options)

@@ -53,12 +53,14 @@ public:
     /// <server_url><path>?organization_id=<id>&<query...> for the organisation
     /// stored under \a nickname; no value when there is no such record.
     /// Query values are encoded, empty ones skipped, the order kept.
-    std::optional<QUrl> orgUrl(const QString &nickname, const QString &path, const QueryItems &query = {}) const;
+    std::optional<QUrl> orgUrl(
+        const QString &nickname, const QString &path, const QueryItems &query = {}) const;
     /// The same without `organization_id`, for endpoints that carry the id in
     /// the path (build it with UrlTools::segment(organisation->id)).
-    std::optional<QUrl> orgUrlWithoutId(const QString &nickname, const QString &path, const QueryItems &query = {}) const;
-    static QUrl orgUrl(const Organisation &organisation, const QString &path, const QueryItems &query,
-        bool withOrganisationId = true);
+    std::optional<QUrl> orgUrlWithoutId(
+        const QString &nickname, const QString &path, const QueryItems &query = {}) const;
+    static QUrl orgUrl(const Organisation &organisation, const QString &path,
+        const QueryItems &query, bool withOrganisationId = true);
     /// <identity server><path>?<query...>
     QUrl identityUrl(const QString &path, const QueryItems &query = {}) const;
 
@@ -74,8 +76,8 @@ public:
     QCoro::Task<ApiResponse> orgRequest(QUrl url, RequestOptions options = {});
     /// orgUrl() and orgRequest() in one; "Organization not found" without sending
     /// when \a nickname has no record.
-    QCoro::Task<ApiResponse> orgCall(QString nickname, QString path, QueryItems query = {},
-        RequestOptions options = {});
+    QCoro::Task<ApiResponse> orgCall(
+        QString nickname, QString path, QueryItems query = {}, RequestOptions options = {});
 
     /// An identity server endpoint (path relative to its base URL), with the
     /// user access token and one refresh-resend on 401.

@@ -32,8 +32,7 @@ ApiResponse ApiResponse::fromParts(int status, const QByteArray &body, QList<Hea
 QByteArray ApiResponse::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : m_headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
     }
     return {};
 }
@@ -45,12 +44,9 @@ bool ApiResponse::isSuccess() const
 
 QString ApiResponse::errorText() const
 {
-    if (!m_localError.isEmpty())
-        return m_localError;
-    if (m_aborted)
-        return u"Request aborted"_s;
-    if (m_status == 0)
-        return m_transportError.isEmpty() ? u"Network error"_s : m_transportError;
+    if (!m_localError.isEmpty()) return m_localError;
+    if (m_aborted) return u"Request aborted"_s;
+    if (m_status == 0) return m_transportError.isEmpty() ? u"Network error"_s : m_transportError;
     return {};
 }
 
@@ -75,7 +71,6 @@ QJsonValue ApiResponse::json() const
 
 QString ApiResponse::message(const QString &fallback) const
 {
-    if (!m_localError.isEmpty())
-        return Envelope::message(json(), m_localError);
+    if (!m_localError.isEmpty()) return Envelope::message(json(), m_localError);
     return Envelope::message(json(), fallback);
 }

@@ -10,13 +10,11 @@ namespace {
 // Numbers arrive as numbers or, from some services, as numeric strings.
 std::optional<double> number(const QJsonValue &v)
 {
-    if (v.isDouble())
-        return v.toDouble();
+    if (v.isDouble()) return v.toDouble();
     if (v.isString()) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return d;
+        if (ok) return d;
     }
     return std::nullopt;
 }
@@ -24,8 +22,7 @@ std::optional<double> number(const QJsonValue &v)
 int wholeNumber(const QJsonValue &v, int fallback)
 {
     const auto n = number(v);
-    if (!n || !std::isfinite(*n) || *n > 2e9 || *n < -2e9)
-        return fallback;
+    if (!n || !std::isfinite(*n) || *n > 2e9 || *n < -2e9) return fallback;
     return int(*n);
 }
 
@@ -58,8 +55,7 @@ bool successFlag(const QJsonValue &body)
 
 QJsonValue data(const QJsonValue &body)
 {
-    if (!body.isObject())
-        return QJsonValue(QJsonValue::Undefined);
+    if (!body.isObject()) return QJsonValue(QJsonValue::Undefined);
     return body.toObject().value("data"_L1);
 }
 
@@ -67,11 +63,9 @@ QString message(const QJsonValue &body, const QString &fallback)
 {
     const QJsonObject o = body.toObject();
     const QJsonValue errors = o.value("errors"_L1);
-    if (errors.isString() && !errors.toString().trimmed().isEmpty())
-        return errors.toString();
+    if (errors.isString() && !errors.toString().trimmed().isEmpty()) return errors.toString();
     const QJsonValue msg = o.value("message"_L1);
-    if (msg.isString() && !msg.toString().trimmed().isEmpty())
-        return msg.toString();
+    if (msg.isString() && !msg.toString().trimmed().isEmpty()) return msg.toString();
     return fallback;
 }
 
@@ -85,24 +79,19 @@ QJsonArray items(const QJsonValue &body)
     const QJsonValue d = data(body);
     if (d.isObject()) {
         const QJsonValue nested = d.toObject().value("items"_L1);
-        if (nested.isArray())
-            return nested.toArray();
+        if (nested.isArray()) return nested.toArray();
     }
-    if (d.isArray())
-        return d.toArray();
+    if (d.isArray()) return d.toArray();
     const QJsonValue top = body.toObject().value("items"_L1);
-    if (top.isArray())
-        return top.toArray();
-    if (body.isArray())
-        return body.toArray();
+    if (top.isArray()) return top.toArray();
+    if (body.isArray()) return body.toArray();
     return {};
 }
 
 Pagination pagination(const QJsonValue &body)
 {
     const QJsonValue nested = data(body).toObject().value("pagination"_L1);
-    if (nested.isObject())
-        return Pagination::fromJson(nested.toObject());
+    if (nested.isObject()) return Pagination::fromJson(nested.toObject());
     return Pagination::fromJson(body.toObject().value("pagination"_L1).toObject());
 }
 

@@ -10,20 +10,18 @@ using namespace Qt::Literals::StringLiterals;
 ForcedSignOut::ForcedSignOut(ClientState &state, QObject *parent)
     : QObject(parent)
     , m_state(state)
-{
-}
+{ }
 
 bool ForcedSignOut::isExemptPath(const QString &path)
 {
-    return path.startsWith("/login"_L1) || path.startsWith("/otp"_L1) || path.startsWith("/signup"_L1);
+    return path.startsWith("/login"_L1) || path.startsWith("/otp"_L1)
+        || path.startsWith("/signup"_L1);
 }
 
 bool ForcedSignOut::run()
 {
-    if (m_running)
-        return false;
-    if (isExemptPath(m_state.router().path()))
-        return false;
+    if (m_running) return false;
+    if (isExemptPath(m_state.router().path())) return false;
     m_running = true;
     qCWarning(lcApi) << "[API] session rejected by the identity server: signing out";
     m_state.clearSession();

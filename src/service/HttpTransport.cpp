@@ -45,14 +45,12 @@ QByteArray bearer(const QString &token)
 HttpTransport::HttpTransport(QNetworkAccessManager &nam, int transferTimeoutMs)
     : m_nam(nam)
     , m_transferTimeoutMs(qMax(0, transferTimeoutMs))
-{
-}
+{ }
 
 QCoro::Task<ApiResponse> HttpTransport::send(
     QUrl url, QList<RequestOptions::Header> headers, RequestOptions options)
 {
-    if (options.abort.isAborted())
-        co_return ApiResponse::abortedResponse();
+    if (options.abort.isAborted()) co_return ApiResponse::abortedResponse();
 
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
@@ -65,8 +63,7 @@ QCoro::Task<ApiResponse> HttpTransport::send(
     QNetworkReply *reply = nullptr;
     if (options.multipart) {
         QHttpMultiPart *form = options.multipart();
-        if (!form)
-            co_return ApiResponse::localFailure(u"Could not build the upload"_s);
+        if (!form) co_return ApiResponse::localFailure(u"Could not build the upload"_s);
         reply = m_nam.sendCustomRequest(request, options.method, form);
         form->setParent(reply);
     } else if (options.method == "GET" && options.body.isEmpty()) {
@@ -79,18 +76,17 @@ QCoro::Task<ApiResponse> HttpTransport::send(
 
     if (AbortSignal *signal = options.abort.signal()) {
         QObject::connect(signal, &AbortSignal::aborted, reply, [reply] {
-            if (reply->isRunning())
-                reply->abort();
+            if (reply->isRunning()) reply->abort();
         });
     }
 
     const QPointer<QNetworkReply> guard(reply);
     co_await reply;
-    if (!guard)
-        co_return ApiResponse::localFailure(u"The request was dropped"_s);
+    if (!guard) co_return ApiResponse::localFailure(u"The request was dropped"_s);
 
     if (options.abort.isAborted()) {
-        qCDebug(lcApi).noquote() << "[API]" << options.method << UrlTools::redacted(url) << "aborted";
+        qCDebug(lcApi).noquote() << "[API]" << options.method << UrlTools::redacted(url)
+                                 << "aborted";
         co_return ApiResponse::abortedResponse();
     }
 
@@ -99,16 +95,18 @@ QCoro::Task<ApiResponse> HttpTransport::send(
     response.m_headers = reply->rawHeaderPairs();
     response.m_body = reply->readAll();
     if (response.m_status == 0) {
-        response.m_networkError
-            = reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error();
+        response.m_networkError = reply->error() == QNetworkReply::NoError
+            ? QNetworkReply::UnknownNetworkError
+            : reply->error();
         // Qt's error texts may quote the URL, query and all.
         QString text = reply->errorString();
         const QString clean = UrlTools::redacted(url);
-        for (const QString &form : { url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded) })
+        for (const QString &form :
+            { url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded) })
             text.replace(form, clean);
         response.m_transportError = text;
-        qCWarning(lcApi).noquote() << "[API]" << options.method << UrlTools::redacted(url)
-                                   << "failed:" << reply->error();
+        qCWarning(lcApi).noquote()
+            << "[API]" << options.method << UrlTools::redacted(url) << "failed:" << reply->error();
     } else {
         response.m_networkError = reply->error();
         qCDebug(lcApi).noquote() << "[API]" << options.method << UrlTools::redacted(url) << "->"

@@ -24,7 +24,8 @@ public:
 
     /// Sends \a options' method and body to \a url with exactly \a headers.
     /// An already aborted token answers an aborted response without sending.
-    QCoro::Task<ApiResponse> send(QUrl url, QList<RequestOptions::Header> headers, RequestOptions options);
+    QCoro::Task<ApiResponse> send(
+        QUrl url, QList<RequestOptions::Header> headers, RequestOptions options);
 
 private:
     QNetworkAccessManager &m_nam;

@@ -17,15 +17,14 @@ OrgTokenExchange::OrgTokenExchange(HttpTransport &transport, ClientState &state,
     , m_state(state)
     , m_refresher(refresher)
     , m_signOut(signOut)
-{
-}
+{ }
 
-QCoro::Task<ValidationResult> OrgTokenExchange::validateUser(Organisation organisation, QString token)
+QCoro::Task<ValidationResult> OrgTokenExchange::validateUser(
+    Organisation organisation, QString token)
 {
-    const QString key = organisation.id;
-    // Named, not a temporary: see SingleFlight about gcc 12 and co_await.
-    const auto start = [this, organisation, token] { return runValidation(organisation, token); };
-    co_return co_await m_validations.join(key, start);
+    auto task = m_validations.join(organisation.id,
+        [this, organisation, token] { return runValidation(organisation, token); });
+    co_return co_await task;
 }
 
 QCoro::Task<ApiResponse> OrgTokenExchange::sendValidation(
@@ -43,27 +42,27 @@ QCoro::Task<ApiResponse> OrgTokenExchange::sendValidation(
     return m_transport.send(url, headers, RequestOptions::get());
 }
 
-QCoro::Task<ValidationResult> OrgTokenExchange::runValidation(Organisation organisation, QString token)
+QCoro::Task<ValidationResult> OrgTokenExchange::runValidation(
+    Organisation organisation, QString token)
 {
     const QPointer<OrgTokenExchange> self(this);
-    if (token.isEmpty())
-        token = m_state.accessToken();
+    if (token.isEmpty()) token = m_state.accessToken();
     if (token.isEmpty())
         co_return ValidationResult { ApiResponse::fromParts(401, {}), std::nullopt };
 
     ValidationResult result;
-    result.response = co_await sendValidation(organisation, token);
-    if (!self)
-        co_return result;
+    auto first = sendValidation(organisation, token);
+    result.response = co_await first;
+    if (!self) co_return result;
 
     if (result.response.status() == 401 && !m_state.refreshToken().isEmpty()) {
-        const RefreshResult refreshed = co_await m_refresher.refresh(token);
-        if (!self)
-            co_return result;
+        auto refreshing = m_refresher.refresh(token);
+        const RefreshResult refreshed = co_await refreshing;
+        if (!self) co_return result;
         if (refreshed.ok()) {
-            result.response = co_await sendValidation(organisation, refreshed.accessToken);
-            if (!self)
-                co_return result;
+            auto resend = sendValidation(organisation, refreshed.accessToken);
+            result.response = co_await resend;
+            if (!self) co_return result;
         } else {
             result.refreshError = refreshed.error;
         }
@@ -82,19 +81,19 @@ QCoro::Task<ValidationResult> OrgTokenExchange::runValidation(Organisation organ
     co_return result;
 }
 
-QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(Organisation organisation, QString token)
+QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(
+    Organisation organisation, QString token)
 {
     const QPointer<OrgTokenExchange> self(this);
-    const ValidationResult result = co_await validateUser(organisation, token);
-    if (!self)
-        co_return result.response;
+    auto validation = validateUser(organisation, token);
+    const ValidationResult result = co_await validation;
+    if (!self) co_return result.response;
     if (result.refreshError && result.refreshError->isAuthRejected()) {
         m_signOut.run();
         co_return ApiResponse::fromParts(401, {});
     }
     const ApiResponse &res = result.response;
-    if (res.status() == 0)
-        co_return res;
+    if (res.status() == 0) co_return res;
     static constexpr int bodiless[] = { 101, 204, 205, 304 };
     if (std::find(std::begin(bodiless), std::end(bodiless), res.status()) != std::end(bodiless))
         co_return ApiResponse::fromParts(res.status(), {}, res.headers());
@@ -104,28 +103,25 @@ QCoro::Task<ApiResponse> OrgTokenExchange::validateForSwitch(Organisation organi
 
 QCoro::Task<QString> OrgTokenExchange::exchange(QString accessToken, QString nickname)
 {
-    const auto start = [this, accessToken, nickname] { return runExchange(accessToken, nickname); };
-    co_return co_await m_exchange.join(start);
+    auto task = m_exchange.join(
+        [this, accessToken, nickname] { return runExchange(accessToken, nickname); });
+    co_return co_await task;
 }
 
 QCoro::Task<QString> OrgTokenExchange::runExchange(QString accessToken, QString nickname)
 {
     const QPointer<OrgTokenExchange> self(this);
-    if (nickname.isEmpty())
-        nickname = m_state.currentNickname();
-    if (nickname.isEmpty())
-        co_return QString();
+    if (nickname.isEmpty()) nickname = m_state.currentNickname();
+    if (nickname.isEmpty()) co_return QString();
     const std::optional<Organisation> organisation = m_state.organisation(nickname);
     if (!organisation || organisation->serverUrl.isEmpty() || organisation->id.isEmpty())
         co_return QString();
-    if (accessToken.isEmpty())
-        accessToken = m_state.accessToken();
-    if (accessToken.isEmpty())
-        co_return QString();
+    if (accessToken.isEmpty()) accessToken = m_state.accessToken();
+    if (accessToken.isEmpty()) co_return QString();
 
-    const ValidationResult result = co_await validateUser(*organisation, accessToken);
-    if (!self || !result.response.isOk())
-        co_return QString();
+    auto validation = validateUser(*organisation, accessToken);
+    const ValidationResult result = co_await validation;
+    if (!self || !result.response.isOk()) co_return QString();
     const QJsonValue token = result.response.object().value("token"_L1);
     co_return token.isString() ? token.toString() : QString();
 }

@@ -15,7 +15,8 @@ RequestOptions RequestOptions::get(AbortToken abort)
     return o;
 }
 
-RequestOptions RequestOptions::json(const QByteArray &method, const QJsonValue &body, AbortToken abort)
+RequestOptions RequestOptions::json(
+    const QByteArray &method, const QJsonValue &body, AbortToken abort)
 {
     RequestOptions o;
     o.method = method;
@@ -25,7 +26,8 @@ RequestOptions RequestOptions::json(const QByteArray &method, const QJsonValue &
         o.body = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
     else if (!body.isUndefined())
         // A bare scalar: serialise it through an array and strip the brackets.
-        o.body = QJsonDocument(QJsonArray { body }).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+        o.body
+            = QJsonDocument(QJsonArray { body }).toJson(QJsonDocument::Compact).chopped(1).mid(1);
     o.abort = std::move(abort);
     return o;
 }
@@ -68,8 +70,7 @@ QString queryText(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (d == double(qint64(d))) return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
     default:
@@ -81,17 +82,13 @@ QUrl withQuery(QUrl url, const QueryItems &items)
 {
     QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
     for (const auto &[name, value] : items) {
-        if (value.isNull() || !value.isValid())
-            continue;
+        if (value.isNull() || !value.isValid()) continue;
         const QString text = queryText(value);
-        if (text.isEmpty())
-            continue;
-        if (!query.isEmpty())
-            query += '&';
+        if (text.isEmpty()) continue;
+        if (!query.isEmpty()) query += '&';
         query += encode(name) + '=' + encode(text);
     }
-    if (!query.isEmpty())
-        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    if (!query.isEmpty()) url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url;
 }
 
@@ -105,8 +102,7 @@ QString redacted(const QUrl &url)
             const QString name = QUrl::fromPercentEncoding(part.left(eq).toLatin1()).toLower();
             const bool secret = name.contains("token"_L1) || name.contains("secret"_L1)
                 || name.contains("password"_L1) || name.contains("key"_L1) || name == "code"_L1;
-            if (secret && eq >= 0)
-                part = part.left(eq) + "=REDACTED"_L1;
+            if (secret && eq >= 0) part = part.left(eq) + "=REDACTED"_L1;
         }
         copy.setQuery(parts.join(u'&'), QUrl::TolerantMode);
     }

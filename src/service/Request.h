@@ -42,9 +42,10 @@ struct RequestOptions {
 
     static RequestOptions get(AbortToken abort = {});
     /// \a method with \a body serialised as compact JSON.
-    static RequestOptions json(const QByteArray &method, const QJsonValue &body, AbortToken abort = {});
-    static RequestOptions form(const QByteArray &method, std::function<QHttpMultiPart *()> multipart,
-        AbortToken abort = {});
+    static RequestOptions json(
+        const QByteArray &method, const QJsonValue &body, AbortToken abort = {});
+    static RequestOptions form(const QByteArray &method,
+        std::function<QHttpMultiPart *()> multipart, AbortToken abort = {});
     /// \a method without a body (DELETE, POST of an action).
     static RequestOptions bare(const QByteArray &method, AbortToken abort = {});
 };

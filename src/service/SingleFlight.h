@@ -14,8 +14,7 @@
 /// caller starts it, later callers await the same result, and the slot is
 /// emptied as soon as the operation settles, so a failure is not remembered.
 /// Everything runs on one event loop; nothing here is thread-safe.
-template<typename T, typename Key = int>
-class SingleFlight {
+template <typename T, typename Key = int> class SingleFlight {
     struct State {
         SingleFlight *owner = nullptr;
         Key key;
@@ -24,10 +23,11 @@ class SingleFlight {
     };
 
     struct Awaiter {
-        // A constructor, so this is no aggregate. gcc 12 destroys aggregate
-        // and closure temporaries that live inside a co_await expression
-        // twice; callers of join() therefore pass a named callable.
-        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) { }
+        // Not an aggregate: gcc 12 destroys aggregate and closure temporaries
+        // inside a co_await expression twice.
+        explicit Awaiter(std::shared_ptr<State> s)
+            : state(std::move(s))
+        { }
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->result.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
@@ -48,8 +48,7 @@ public:
 
     /// Awaits the operation running for \a key, or starts it with \a start
     /// (a callable returning QCoro::Task<T>) when none runs.
-    template<typename Start>
-    QCoro::Task<T> join(Key key, Start start)
+    template <typename Start> QCoro::Task<T> join(const Key &key, Start &&start)
     {
         std::shared_ptr<State> state;
         if (auto it = m_running.find(key); it != m_running.end()) {
@@ -61,24 +60,31 @@ public:
             m_running.emplace(key, state);
             drive(state, start());
         }
-        co_return co_await Awaiter(state);
+        return awaitResult(std::move(state));
     }
 
-    template<typename Start>
-    QCoro::Task<T> join(Start start)
+    template <typename Start> QCoro::Task<T> join(Start &&start)
     {
-        return join(Key(), std::move(start));
+        return join(Key(), std::forward<Start>(start));
     }
 
 private:
+    // Not a coroutine itself, join() leaves no temporaries alive across a
+    // suspension (gcc 12 destroys such temporaries twice).
+    static QCoro::Task<T> awaitResult(std::shared_ptr<State> state)
+    {
+        Awaiter awaiter { state };
+        T result = co_await awaiter;
+        co_return result;
+    }
+
     static QCoro::Task<> drive(std::shared_ptr<State> state, QCoro::Task<T> task)
     {
         T result = co_await task;
-        state->result = std::move(result);
+        state->result = result;
         if (SingleFlight *owner = state->owner) {
             auto it = owner->m_running.find(state->key);
-            if (it != owner->m_running.end() && it->second == state)
-                owner->m_running.erase(it);
+            if (it != owner->m_running.end() && it->second == state) owner->m_running.erase(it);
             state->owner = nullptr;
         }
         // Waiters may start the next operation for this key; they see an empty slot.

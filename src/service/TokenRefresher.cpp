@@ -43,8 +43,8 @@ QCoro::Task<RefreshResult> TokenRefresher::refresh(QString seenAccessToken)
         if (!stored.isEmpty() && stored != seenAccessToken)
             co_return RefreshResult { stored, std::nullopt };
     }
-    const auto start = [this] { return run(); }; // named: see SingleFlight
-    co_return co_await m_flight.join(start);
+    auto task = m_flight.join([this] { return run(); });
+    co_return co_await task;
 }
 
 QCoro::Task<RefreshResult> TokenRefresher::run()
@@ -54,16 +54,16 @@ QCoro::Task<RefreshResult> TokenRefresher::run()
     if (refreshToken.isEmpty())
         co_return failure(RefreshError::Kind::AuthRejected, u"no refresh token"_s);
 
-    RequestOptions options = RequestOptions::json(
-        "POST", QJsonObject { { u"refresh_token"_s, refreshToken } });
+    RequestOptions options
+        = RequestOptions::json("POST", QJsonObject { { u"refresh_token"_s, refreshToken } });
     const QList<RequestOptions::Header> headers {
         { "Content-Type", "application/json" },
         { "Accept", "application/json" },
     };
-    const ApiResponse res = co_await m_transport.send(
+    auto sending = m_transport.send(
         QUrl(m_identityUrl + "/api/auth/refresh"_L1), headers, std::move(options));
-    if (!self)
-        co_return failure(RefreshError::Kind::Transient, u"network"_s);
+    const ApiResponse res = co_await sending;
+    if (!self) co_return failure(RefreshError::Kind::Transient, u"network"_s);
 
     if (res.status() == 0) {
         qCWarning(lcApi) << "[API] token refresh could not be sent";

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ombrel::devserver {
+
+namespace {
+
+// Each entry moves the schema one version up; never edit an entry that has shipped, add one.
+const char *const kMigrations[] = {
+    R"(
+CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE users (
+    id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE, username TEXT NOT NULL,
+    first_name TEXT NOT NULL DEFAULT '', last_name TEXT NOT NULL DEFAULT '',
+    password_hash TEXT, avatar_url TEXT NOT NULL DEFAULT '', phone_number TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL);
+CREATE TABLE organizations (
+    id TEXT PRIMARY KEY, nick_name TEXT NOT NULL UNIQUE COLLATE NOCASE, name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '', phone_number TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '{}', logo_url TEXT NOT NULL DEFAULT '',
+    owner_user_id TEXT, app_id TEXT NOT NULL, created_at TEXT NOT NULL);
+CREATE TABLE roles (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, description TEXT);
+CREATE TABLE permissions (
+    id TEXT PRIMARY KEY, resource TEXT NOT NULL, action TEXT NOT NULL, UNIQUE(resource, action));
+CREATE TABLE role_permissions (
+    role_id TEXT NOT NULL, permission_id TEXT NOT NULL, PRIMARY KEY(role_id, permission_id));
+CREATE TABLE agents (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, user_id TEXT NOT NULL, role_id TEXT,
+    is_owner INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, UNIQUE(org_id, user_id));
+CREATE TABLE oauth_codes (
+    code_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, client_id TEXT NOT NULL,
+    redirect_uri TEXT NOT NULL, code_challenge TEXT NOT NULL, scope TEXT NOT NULL,
+    expires_at INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE refresh_tokens (
+    token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, client_id TEXT NOT NULL,
+    expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL);
+CREATE TABLE ticket_statuses (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, order_number INTEGER NOT NULL,
+    system_status INTEGER NOT NULL, entry_status INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX ticket_statuses_org ON ticket_statuses(org_id, order_number);
+CREATE TABLE sla_policies (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, priority INTEGER NOT NULL,
+    response_time INTEGER NOT NULL, resolution_time INTEGER NOT NULL,
+    only_in_business_hours INTEGER NOT NULL DEFAULT 0, warn_before_minutes INTEGER NOT NULL DEFAULT 60,
+    created_at TEXT NOT NULL);
+CREATE TABLE contacts (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, type INTEGER NOT NULL, display_name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', code TEXT NOT NULL DEFAULT '',
+    customer_id TEXT, created_at TEXT NOT NULL);
+CREATE INDEX contacts_org ON contacts(org_id, type);
+CREATE TABLE tickets (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, ticket_number INTEGER NOT NULL, title TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '', priority INTEGER NOT NULL DEFAULT 0, status_id TEXT NOT NULL,
+    assigned_agent_id TEXT, contact_id TEXT, customer_id TEXT, created_by_user_id TEXT,
+    created_by_name TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL, updated_at TEXT NOT NULL,
+    last_message_at TEXT, last_message_preview TEXT, activity_at TEXT NOT NULL,
+    sla_policy_id TEXT, response_due_at TEXT, resolution_due_at TEXT, first_response_at TEXT,
+    resolved_at TEXT, UNIQUE(org_id, ticket_number));
+CREATE INDEX tickets_activity ON tickets(org_id, activity_at DESC);
+CREATE INDEX tickets_agent ON tickets(assigned_agent_id, activity_at DESC);
+CREATE INDEX tickets_status ON tickets(status_id);
+CREATE INDEX tickets_contact ON tickets(contact_id);
+CREATE INDEX tickets_customer ON tickets(customer_id);
+CREATE TABLE messages (
+    id TEXT PRIMARY KEY, ticket_id TEXT NOT NULL, content TEXT NOT NULL DEFAULT '',
+    type INTEGER NOT NULL DEFAULT 1, view_type INTEGER NOT NULL DEFAULT 0, sender_id TEXT,
+    sender_name TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL, is_edited INTEGER NOT NULL DEFAULT 0,
+    deleted INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX messages_ticket ON messages(ticket_id, created_at DESC);
+CREATE TABLE attachments (
+    id TEXT PRIMARY KEY, message_id TEXT NOT NULL, storage_key TEXT NOT NULL, file_name TEXT NOT NULL,
+    file_type INTEGER NOT NULL, mime_type TEXT NOT NULL, size_bytes INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX attachments_message ON attachments(message_id);
+CREATE TABLE ticket_reads (
+    ticket_id TEXT NOT NULL, user_id TEXT NOT NULL, last_read_at TEXT NOT NULL,
+    PRIMARY KEY(ticket_id, user_id));
+CREATE TABLE participants (
+    id TEXT PRIMARY KEY, ticket_id TEXT NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL,
+    user_email TEXT NOT NULL DEFAULT '', type INTEGER NOT NULL, created_at TEXT NOT NULL,
+    UNIQUE(ticket_id, user_id));
+CREATE INDEX participants_user ON participants(user_id);
+CREATE TABLE status_history (
+    id TEXT PRIMARY KEY, ticket_id TEXT NOT NULL, ticket_status_id TEXT NOT NULL,
+    status_name TEXT NOT NULL, changed_at TEXT NOT NULL, changed_by_name TEXT NOT NULL DEFAULT '');
+CREATE INDEX status_history_ticket ON status_history(ticket_id, changed_at);
+CREATE TABLE projects (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, key TEXT NOT NULL, name TEXT NOT NULL,
+    next_issue INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE ticket_links (
+    id TEXT PRIMARY KEY, ticket_id TEXT NOT NULL, remote_app TEXT NOT NULL, remote_type TEXT NOT NULL,
+    remote_ref TEXT NOT NULL, remote_status TEXT NOT NULL, remote_updated_at TEXT NOT NULL,
+    title TEXT NOT NULL DEFAULT '', description TEXT NOT NULL DEFAULT '', project_id TEXT,
+    priority TEXT NOT NULL DEFAULT 'medium');
+CREATE TABLE ticket_settings (
+    org_id TEXT PRIMARY KEY, show_open_confirmation INTEGER NOT NULL DEFAULT 1,
+    assign_status_id TEXT, auto_participant_ids TEXT NOT NULL DEFAULT '[]');
+CREATE TABLE notifications (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, user_id TEXT NOT NULL, type TEXT NOT NULL,
+    title TEXT NOT NULL, body TEXT NOT NULL, ticket_id TEXT, created_at TEXT NOT NULL, read_at TEXT);
+CREATE INDEX notifications_user ON notifications(org_id, user_id, created_at DESC);
+CREATE TABLE upload_grants (
+    storage_key TEXT PRIMARY KEY, org_id TEXT NOT NULL, ticket_id TEXT NOT NULL, user_id TEXT NOT NULL,
+    file_name TEXT NOT NULL, mime_type TEXT NOT NULL, size_bytes INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL, uploaded_size INTEGER, completed INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE sla_alerts (
+    ticket_id TEXT NOT NULL, clock TEXT NOT NULL, kind TEXT NOT NULL, sent_at TEXT NOT NULL,
+    PRIMARY KEY(ticket_id, clock, kind));
+)",
+    R"(
+CREATE INDEX tickets_org_status ON tickets(org_id, status_id, assigned_agent_id);
+)",
+};
+
+} // namespace
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+Database::Database()
+    : m_connection(u"ombrel-devserver-%1"_s.arg(reinterpret_cast<quintptr>(this)))
+{ }
+
+Database::~Database()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool Database::open(const QString &path, QString *error)
+{
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        *error = m_db.lastError().text();
+        return false;
+    }
+    try {
+        exec(u"PRAGMA journal_mode=WAL"_s);
+        exec(u"PRAGMA synchronous=NORMAL"_s);
+        exec(u"PRAGMA foreign_keys=ON"_s);
+        exec(u"PRAGMA busy_timeout=5000"_s);
+        migrate();
+    } catch (const DatabaseError &e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
+    for (const QVariant &v : binds)
+        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
+                ? QVariant(QString(u""_s))
+                : v);
+    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+    return q;
+}
+
+int Database::exec(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(m_db, sql, binds);
+    return q.numRowsAffected();
+}
+
+static QVariantMap rowOf(const QSqlQuery &q)
+{
+    QVariantMap row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i), q.value(i));
+    return row;
+}
+
+std::optional<QVariantMap> Database::one(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(m_db, sql, binds);
+    if (!q.next()) return std::nullopt;
+    return rowOf(q);
+}
+
+QList<QVariantMap> Database::all(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(m_db, sql, binds);
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = run(m_db, sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Nested transactions become savepoints, so shared operations can open their own scope.
+void Database::begin()
+{
+    exec(m_depth == 0 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT sp%1"_s.arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth <= 0) throw DatabaseError("commit without a transaction");
+    --m_depth;
+    exec(m_depth == 0 ? u"COMMIT"_s : u"RELEASE sp%1"_s.arg(m_depth));
+}
+
+void Database::rollback()
+{
+    if (m_depth <= 0) return;
+    --m_depth;
+    try {
+        if (m_depth == 0) {
+            exec(u"ROLLBACK"_s);
+        } else {
+            exec(u"ROLLBACK TO sp%1"_s.arg(m_depth));
+            exec(u"RELEASE sp%1"_s.arg(m_depth));
+        }
+    } catch (const DatabaseError &) {
+        // Nothing more can be done; the error was already reported by the failing statement.
+    }
+}
+
+QString Database::setting(const QString &key) const
+{
+    auto *self = const_cast<Database *>(this);
+    return self->scalar(u"SELECT value FROM settings WHERE key = ?"_s, { key }).toString();
+}
+
+void Database::setSetting(const QString &key, const QString &value)
+{
+    exec(u"INSERT INTO settings(key, value) VALUES(?, ?) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"_s,
+        { key, value });
+}
+
+int Database::schemaVersion() const
+{
+    auto *self = const_cast<Database *>(this);
+    return self->scalar(u"PRAGMA user_version"_s).toInt();
+}
+
+void Database::migrate()
+{
+    const int current = schemaVersion();
+    const int target = int(std::size(kMigrations));
+    for (int v = current; v < target; ++v) {
+        Transaction tx(*this);
+        const QStringList statements = QString::fromUtf8(kMigrations[v]).split(u';');
+        for (const QString &statement : statements) {
+            if (!statement.trimmed().isEmpty()) exec(statement);
+        }
+        // PRAGMA takes no bound parameters; v is our own loop counter.
+        exec(u"PRAGMA user_version = %1"_s.arg(v + 1));
+        tx.commit();
+    }
+}
+
+} // namespace ombrel::devserver

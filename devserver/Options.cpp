@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Options.h"
+
+#include <QCommandLineParser>
+#include <QHostAddress>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ombrel::devserver {
+
+bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Local identity server and organisation service for Ombrel Desk."_s);
+    parser.addHelpOption();
+    const QCommandLineOption host(
+        u"host"_s, u"Address to bind (default 127.0.0.1)."_s, u"HOST"_s, out->host);
+    const QCommandLineOption port(u"port"_s,
+        u"Port to listen on; 0 picks a free one (default 8765)."_s, u"PORT"_s,
+        QString::number(out->port));
+    const QCommandLineOption data(
+        u"data"_s, u"Directory holding the database and uploads."_s, u"DIR"_s);
+    const QCommandLineOption seed(u"seed"_s, u"Fill an empty database: demo or empty (default)."_s,
+        u"demo|empty"_s, out->seed);
+    const QCommandLineOption publicUrl(u"public-url"_s,
+        u"Base URL clients reach this server at (default http://HOST:PORT)."_s, u"URL"_s);
+    const QCommandLineOption appId(
+        u"app-id"_s, u"Application id at the identity server."_s, u"UUID"_s, out->appId);
+    const QCommandLineOption demoPassword(
+        u"demo-password"_s, u"Password of the demo accounts."_s, u"PW"_s, out->demoPassword);
+    const QCommandLineOption accessTtl(u"access-ttl"_s,
+        u"Lifetime of access tokens (default 900)."_s, u"SECONDS"_s,
+        QString::number(out->accessTtl));
+    const QCommandLineOption slaScan(u"sla-scan"_s,
+        u"Seconds between SLA clock checks (default 30)."_s, u"SECONDS"_s,
+        QString::number(out->slaScanSeconds));
+    parser.addOptions(
+        { host, port, data, seed, publicUrl, appId, demoPassword, accessTtl, slaScan });
+
+    auto fail = [exitCode](const QString &message) {
+        std::fprintf(stderr, "ombrel-devserver: %s\n", qPrintable(message));
+        *exitCode = 2;
+        return false;
+    };
+    if (!parser.parse(arguments)) return fail(parser.errorText());
+    if (parser.isSet(u"help"_s)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        *exitCode = 0;
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(u"unexpected argument "_s + parser.positionalArguments().first());
+
+    out->host = parser.value(host);
+    if (QHostAddress(out->host).isNull() && out->host != u"localhost"_s)
+        return fail(u"--host must be an IP address"_s);
+    bool okay = false;
+    const uint p = parser.value(port).toUInt(&okay);
+    if (!okay || p > 65535) return fail(u"--port must be 0..65535"_s);
+    out->port = quint16(p);
+    out->dataDir = parser.value(data);
+    out->seed = parser.value(seed);
+    if (out->seed != u"demo"_s && out->seed != u"empty"_s)
+        return fail(u"--seed must be demo or empty"_s);
+    out->publicUrl = parser.value(publicUrl);
+    if (!out->publicUrl.isEmpty()) {
+        const QUrl u(out->publicUrl);
+        if (!u.isValid() || (u.scheme() != u"http"_s && u.scheme() != u"https"_s)
+            || u.host().isEmpty())
+            return fail(u"--public-url must be an http(s) URL"_s);
+        while (out->publicUrl.endsWith(u'/'))
+            out->publicUrl.chop(1);
+    }
+    out->appId = parser.value(appId).toLower();
+    if (QUuid::fromString(out->appId).isNull()) return fail(u"--app-id must be a UUID"_s);
+    out->demoPassword = parser.value(demoPassword);
+    if (out->demoPassword.isEmpty()) return fail(u"--demo-password must not be empty"_s);
+    const int ttl = parser.value(accessTtl).toInt(&okay);
+    if (!okay || ttl < 1) return fail(u"--access-ttl must be a positive number of seconds"_s);
+    out->accessTtl = ttl;
+    const int scan = parser.value(slaScan).toInt(&okay);
+    if (!okay || scan < 1) return fail(u"--sla-scan must be a positive number of seconds"_s);
+    out->slaScanSeconds = scan;
+    return true;
+}
+
+} // namespace ombrel::devserver

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace ombrel::devserver {
+
+/// The identity server's HTML pages. Every value echoed into them is HTML-escaped.
+QString signInPage(
+    const QHash<QString, QString> &oauthParams, const QString &email, const QString &error);
+QString errorPage(const QString &title, const QString &detail);
+
+} // namespace ombrel::devserver

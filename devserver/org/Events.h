@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Auth.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ombrel::devserver {
+
+struct Services;
+
+struct NewAttachment {
+    QString storageKey;
+    QString fileName;
+    QString mimeType;
+    qint64 sizeBytes = 0;
+};
+
+/// What happens when something changes on a ticket: the stored side effects (messages,
+/// notifications) and the live events on the ticket hub and conversation sockets.
+class Events {
+public:
+    explicit Events(Services &services);
+
+    /// Stores one message (with its attachments), updates the ticket's activity and SLA clock,
+    /// sends it to every open conversation of the ticket and announces it on the hub.
+    QJsonObject postMessage(const OrgContext &ctx, const QString &ticketId, const QString &content,
+        int viewType, const QList<NewAttachment> &attachments = {});
+    /// A system line (type 5) such as a status change; shown in the conversation.
+    QJsonObject postSystemLine(const QString &ticketId, const QString &content,
+        const QString &senderId, const QString &senderName);
+
+    void ticketCreated(const OrgContext &ctx, const QJsonObject &ticket);
+    void statusChanged(
+        const OrgContext &ctx, const QJsonObject &ticket, const QString &previousName);
+    void assigned(const OrgContext &ctx, const QJsonObject &ticket);
+    void participantAdded(const OrgContext &ctx, const QJsonObject &ticket, const QString &userId);
+    void sla(const QString &orgId, const QJsonObject &ticket, bool breached, const QString &clock,
+        int minutesLeft);
+    void customerEnquiry(const QString &orgId, const QJsonObject &ticket);
+
+    void notify(const QString &orgId, const QStringList &userIds, const QString &type,
+        const QString &title, const QString &body, const QString &ticketId);
+
+private:
+    QStringList ticketWatchers(const QJsonObject &ticket) const; // assignee + agent participants
+    void hub(const QString &orgId, const QString &type, const QJsonObject &data);
+    Services &m_s;
+};
+
+} // namespace ombrel::devserver

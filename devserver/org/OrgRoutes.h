@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Auth.h"
+#include "Envelope.h"
+#include "Http.h"
+
+#include <QJsonObject>
+
+#include <functional>
+#include <optional>
+
+namespace ombrel::devserver {
+
+struct Services;
+
+using OrgHandler = std::function<Response(Request &, const OrgContext &)>;
+
+/// Registers an organisation endpoint at /o/{nick}/api<apiPath>. The handler runs only after
+/// the bearer token, the organisation in the path and query, and membership were checked.
+void addOrgRoute(Router &router, Services &services, const QByteArray &method,
+    const QString &apiPath, OrgHandler handler);
+
+void registerOrgRoutes(Router &router, Services &services);
+
+void registerTicketRoutes(Router &router, Services &services);
+void registerTicketConfigRoutes(Router &router, Services &services);
+void registerParticipantRoutes(Router &router, Services &services);
+void registerChatRoutes(Router &router, Services &services);
+void registerUploadRoutes(Router &router, Services &services);
+void registerNotificationRoutes(Router &router, Services &services);
+void registerPermissionRoutes(Router &router, Services &services);
+
+/// Shared ticket operations (also used by the hand-off and the seeding).
+void changeTicketStatus(
+    Services &s, const OrgContext &ctx, const QString &ticketId, const QString &statusId);
+void assignTicket(
+    Services &s, const OrgContext &ctx, const QString &ticketId, const QString &agentId);
+/// Adds a participant unless already present; returns true when added.
+bool addParticipant(Services &s, const QString &ticketId, const QString &userId,
+    const QString &name, const QString &email, int type);
+
+/// Reading typed fields of JSON bodies: a value of the wrong type is added to `errors` (and
+/// read as absent), or, without `errors`, throws a 422 naming the field.
+namespace body {
+std::optional<QString> string(
+    const QJsonObject &o, const QString &key, int maxLength = 20000, FieldErrors *errors = nullptr);
+std::optional<int> integer(
+    const QJsonObject &o, const QString &key, int min, int max, FieldErrors *errors = nullptr);
+std::optional<bool> boolean(
+    const QJsonObject &o, const QString &key, FieldErrors *errors = nullptr);
+} // namespace body
+
+} // namespace ombrel::devserver

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "org/Sockets.h"
+
+#include "Database.h"
+#include "DevServer.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ombrel::devserver {
+
+namespace {
+constexpr qint64 kMaxFrameBytes = 64 * 1024;
+constexpr qint64 kMaxContentBytes = 16384;
+} // namespace
+
+Sockets::Sockets(Services &services)
+    : m_services(services)
+{ }
+
+Sockets::~Sockets()
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+    }
+}
+
+void Sockets::refuse(QWebSocket *socket, const QString &reason)
+{
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void Sockets::accept(QWebSocket *socket)
+{
+    socket->setParent(this);
+    socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+    socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+    const QUrl url = socket->requestUrl();
+
+    Request request;
+    request.path = url.path(QUrl::FullyEncoded);
+    request.segments = splitPath(request.path);
+    request.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+    request.peer = socket->peerAddress();
+    const QStringList &seg = request.segments;
+
+    Client client;
+    if (seg.size() == 5 && seg[0] == u"o"_s && seg[2] == u"api"_s && seg[3] == u"tickets"_s
+        && seg[4] == u"ws"_s) {
+        client.hub = true;
+    } else if (seg.size() == 6 && seg[0] == u"o"_s && seg[2] == u"api"_s && seg[3] == u"chat"_s
+        && seg[5] == u"ws"_s) {
+        client.ticketId = seg[4];
+    } else {
+        refuse(socket, u"Unknown channel"_s);
+        return;
+    }
+    request.params.insert(u"nick"_s, seg[1]);
+    QString token = request.queryValue(u"token"_s);
+    if (token.isEmpty()) {
+        const QByteArray h = socket->request().rawHeader("Authorization");
+        if (h.toLower().startsWith("bearer ")) token = QString::fromLatin1(h.mid(7).trimmed());
+    }
+    try {
+        client.ctx = m_services.auth->requireMember(request, token);
+        if (!client.hub
+            && !m_services.db->one(u"SELECT 1 FROM tickets WHERE id = ? AND org_id = ?"_s,
+                { client.ticketId, client.ctx.orgId }))
+            throw ApiError { 404, u"Ticket not found"_s };
+    } catch (const ApiError &e) {
+        refuse(socket, e.message);
+        return;
+    } catch (const std::exception &e) {
+        refuse(socket, u"Internal error"_s);
+        return;
+    }
+
+    m_clients.insert(socket, client);
+    connect(socket, &QWebSocket::textMessageReceived, this,
+        [this, socket](const QString &text) { handleFrame(socket, text); });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        m_clients.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void Sockets::handleFrame(QWebSocket *socket, const QString &text)
+{
+    const auto it = m_clients.constFind(socket);
+    if (it == m_clients.constEnd() || it->hub) return; // the hub channel only sends
+    // The conversation channel carries message frames only, so a bad frame gets no answer on
+    // it; it is dropped and logged.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonObject frame = doc.object();
+    const QString content = frame.value(u"content"_s).toString();
+    const int type = frame.value(u"type"_s).toInt(1);
+    const int viewType = frame.value(u"view_type"_s).toInt(0);
+    QString problem;
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        problem = u"not a JSON object"_s;
+    else if (!frame.value(u"content"_s).isString() || content.trimmed().isEmpty())
+        problem = u"content must be a non-empty string"_s;
+    else if (content.toUtf8().size() > kMaxContentBytes)
+        problem = u"content is larger than 16384 bytes"_s;
+    else if (type != 1 || (viewType != 0 && viewType != 1))
+        problem = u"type must be 1 and view_type 0 or 1"_s;
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "ombrel-devserver: dropped chat frame for ticket %s: %s\n",
+            qPrintable(it->ticketId), qPrintable(problem));
+        return;
+    }
+    if (onChatMessage) {
+        const Client client = *it;
+        try {
+            onChatMessage(client.ctx, client.ticketId, content, viewType);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "ombrel-devserver: chat frame failed: %s\n", e.what());
+        } catch (const ApiError &e) {
+            std::fprintf(
+                stderr, "ombrel-devserver: chat frame refused: %s\n", qPrintable(e.message));
+        }
+    }
+}
+
+void Sockets::sendToOrg(const QString &orgId, const QJsonObject &event)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (it->hub && it->ctx.orgId == orgId) it.key()->sendTextMessage(text);
+    }
+}
+
+void Sockets::sendToTicket(const QString &ticketId, const QJsonObject &message)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (!it->hub && it->ticketId == ticketId) it.key()->sendTextMessage(text);
+    }
+}
+
+int Sockets::count(Kind kind) const
+{
+    int n = 0;
+    for (const Client &c : m_clients) {
+        if (kind == Kind::All || c.hub == (kind == Kind::Hub)) ++n;
+    }
+    return n;
+}
+
+int Sockets::drop(Kind kind, bool abort)
+{
+    QList<QWebSocket *> victims;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (kind == Kind::All || it->hub == (kind == Kind::Hub)) victims.append(it.key());
+    }
+    for (QWebSocket *s : victims) {
+        m_clients.remove(s);
+        s->disconnect(this);
+        if (abort) {
+            s->abort();
+            s->deleteLater();
+        } else {
+            s->close(QWebSocketProtocol::CloseCodeGoingAway, u"Dropped by the dev server"_s);
+            connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
+        }
+    }
+    return int(victims.size());
+}
+
+} // namespace ombrel::devserver

@@ -1,0 +1,852 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of ombrel-devserver through its real binary: HTTP, WebSockets and the data directory.
+#include "DevServerProcess.h"
+
+#include "Crypto.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kRedirect = u"io.ombrel.ombreldesk://oauth/callback"_s;
+const QString kAppId = u"6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s;
+
+QJsonObject claimsOf(const QString &jwt)
+{
+    const auto payload
+        = QByteArray::fromBase64(jwt.section(u'.', 1, 1).toLatin1(), QByteArray::Base64UrlEncoding);
+    return QJsonDocument::fromJson(payload).object();
+}
+
+QString queryItem(const QByteArray &location, const QString &name)
+{
+    return QUrlQuery(QUrl::fromEncoded(location).query()).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+/// Collects the text frames of one WebSocket.
+struct Socket {
+    QWebSocket ws;
+    QStringList frames;
+    Socket()
+    {
+        QObject::connect(
+            &ws, &QWebSocket::textMessageReceived, [this](const QString &t) { frames.append(t); });
+    }
+    bool open(const QString &url)
+    {
+        QSignalSpy connected(&ws, &QWebSocket::connected);
+        ws.open(QUrl(url));
+        return connected.wait(10000);
+    }
+    QJsonObject waitFor(
+        const std::function<bool(const QJsonObject &)> &match, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        qsizetype seen = 0;
+        while (true) {
+            for (; seen < frames.size(); ++seen) {
+                const QJsonObject o = QJsonDocument::fromJson(frames.at(seen).toUtf8()).object();
+                if (match(o)) return o;
+            }
+            if (deadline.hasExpired()) return {};
+            QTest::qWait(20);
+        }
+    }
+};
+
+} // namespace
+
+class TestDevServer : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    DevServerProcess m_server;
+    TestHttp m_http;
+    QString m_base;
+    TestHttp::Tokens m_demo;
+    TestHttp::Tokens m_sam;
+    QString m_acmeId;
+    QString m_globexId;
+
+    QUrl url(const QString &path) const { return QUrl(m_base + path); }
+    QString acme(const QString &path) const { return m_base + u"/o/acme/api"_s + path; }
+    QString wsUrl(const QString &path, const QString &token) const
+    {
+        QString base = m_base;
+        base.replace(u"http://"_s, u"ws://"_s);
+        return base + path + (path.contains(u'?') ? u"&token="_s : u"?token="_s)
+            + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    }
+    QString anyTicket(const QString &token)
+    {
+        const HttpResult r = m_http.get(url(u"/o/acme/api/tickets?page=1&limit=1"_s), token);
+        return r.json()[u"data"_s][u"items"_s][0][u"id"_s].toString();
+    }
+    QString createTicket(const QString &title)
+    {
+        const HttpResult r = m_http.postJson(
+            url(acme(u"/tickets?organization_id="_s + m_acmeId).mid(m_base.size())),
+            { { u"title"_s, title }, { u"description"_s, u"from a test"_s }, { u"priority"_s, 2 },
+                { u"ticket_number"_s, u""_s } },
+            m_demo.access);
+        return r.json()[u"data"_s][u"id"_s].toString();
+    }
+    QByteArray forgeToken(const QJsonObject &claims, const QByteArray &key) const
+    {
+        return ombrel::devserver::crypto::signJwt(claims, key).toLatin1();
+    }
+    QByteArray serverKey() const
+    {
+        QFile f(m_dir.path() + u"/secrets/jwt.key"_s);
+        f.open(QIODevice::ReadOnly);
+        return *ombrel::devserver::crypto::fromBase64Url(f.readAll().trimmed());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(ombrel::devserver::crypto::init());
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(m_server.start(m_dir.path()), qPrintable(m_server.errorOutput()));
+        m_base = m_server.baseUrl();
+        m_demo = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        m_sam = m_http.signIn(m_base, u"sam@ombrel.test"_s);
+        QVERIFY(!m_demo.access.isEmpty());
+        QVERIFY(!m_sam.access.isEmpty());
+        const QJsonArray orgs = m_http.get(url(u"/api/organization/app/"_s + kAppId), m_demo.access)
+                                    .json()[u"data"_s]
+                                    .toArray();
+        for (const QJsonValue &o : orgs) {
+            if (o[u"nick_name"_s] == u"acme"_s) m_acmeId = o[u"id"_s].toString();
+            if (o[u"nick_name"_s] == u"globex"_s) m_globexId = o[u"id"_s].toString();
+        }
+        QVERIFY(!m_acmeId.isEmpty() && !m_globexId.isEmpty());
+    }
+
+    void codeFlowWithPkce()
+    {
+        const Pkce pkce = Pkce::create();
+        const HttpResult page = m_http.get(authorizeUrl(m_base, pkce, u"st<\"ate>"_s));
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("<form method=\"post\" action=\"/oauth/authorize\">"));
+        QVERIFY(page.body.contains("value=\"st&lt;&quot;ate&gt;\""));
+        QVERIFY(!page.body.contains("st<\"ate>"));
+
+        QList<std::pair<QString, QString>> form
+            = QUrlQuery(authorizeUrl(m_base, pkce, u"st<\"ate>"_s)).queryItems(QUrl::FullyDecoded);
+        form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
+        const HttpResult login = m_http.postForm(url(u"/oauth/authorize"_s), form);
+        QCOMPARE(login.status, 302);
+        QVERIFY(login.header("Location").startsWith(kRedirect.toLatin1() + '?'));
+        QCOMPARE(queryItem(login.header("Location"), u"state"_s), u"st<\"ate>"_s);
+        const QString code = queryItem(login.header("Location"), u"code"_s);
+        QVERIFY(code.size() >= 32);
+
+        const HttpResult token = m_http.postForm(url(u"/oauth/token"_s),
+            { { u"grant_type"_s, u"authorization_code"_s }, { u"code"_s, code },
+                { u"code_verifier"_s, pkce.verifier }, { u"client_id"_s, u"ombrelesk-front"_s },
+                { u"redirect_uri"_s, kRedirect } });
+        QCOMPARE(token.status, 200);
+        const QString access = token.json()[u"access_token"_s].toString();
+        QVERIFY(!token.json()[u"refresh_token"_s].toString().isEmpty());
+        const QJsonObject claims = claimsOf(access);
+        QCOMPARE(claims[u"email"_s].toString(), u"demo@ombrel.test"_s);
+        QCOMPARE(claims[u"username"_s].toString(), u"demo"_s);
+        QCOMPARE(claims[u"user_id"_s], claims[u"sub"_s]);
+        const qint64 exp = qint64(claims[u"exp"_s].toDouble());
+        QVERIFY(qAbs(exp - (QDateTime::currentSecsSinceEpoch() + 900)) < 60);
+
+        const HttpResult user = m_http.get(url(u"/api/auth/user"_s), access);
+        QCOMPARE(user.status, 200);
+        QCOMPARE(user.json()[u"data"_s][u"id"_s], claims[u"user_id"_s]);
+        QCOMPARE(user.json()[u"data"_s][u"first_name"_s].toString(), u"Dana"_s);
+
+        const QJsonArray orgs = m_http.get(url(u"/api/organization/app/"_s + kAppId), access)
+                                    .json()[u"data"_s]
+                                    .toArray();
+        QCOMPARE(orgs.size(), 2);
+        QCOMPARE(orgs[0][u"server_url"_s].toString(), m_base + u"/o/acme"_s);
+        const QJsonArray samOrgs
+            = m_http.get(url(u"/api/organization/app/"_s + kAppId), m_sam.access)
+                  .json()[u"data"_s]
+                  .toArray();
+        QCOMPARE(samOrgs.size(), 1);
+        QCOMPARE(samOrgs[0][u"nick_name"_s].toString(), u"globex"_s);
+    }
+
+    void wrongPasswordShowsTheFormAgain()
+    {
+        const Pkce pkce = Pkce::create();
+        QList<std::pair<QString, QString>> form
+            = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+        form += { { u"email"_s, u"<b>demo@ombrel.test"_s }, { u"password"_s, u"wrong"_s } };
+        const HttpResult r = m_http.postForm(url(u"/oauth/authorize"_s), form);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.header("Location").isEmpty());
+        QVERIFY(r.body.contains("Incorrect e-mail or password."));
+        QVERIFY(r.body.contains("&lt;b&gt;demo@ombrel.test"));
+    }
+
+    void badAuthorizeRequests_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error"); // empty: error page, no redirect
+        QTest::newRow("unknown client") << u"client_id"_s << u"someone-else"_s << 400 << QString();
+        QTest::newRow("unknown redirect")
+            << u"redirect_uri"_s << u"https://evil.example/cb"_s << 400 << QString();
+        QTest::newRow("token response")
+            << u"response_type"_s << u"token"_s << 302 << u"unsupported_response_type"_s;
+        QTest::newRow("plain pkce")
+            << u"code_challenge_method"_s << u"plain"_s << 302 << u"invalid_request"_s;
+        QTest::newRow("no challenge")
+            << u"code_challenge"_s << QString() << 302 << u"invalid_request"_s;
+        QTest::newRow("no state") << u"state"_s << QString() << 302 << u"invalid_request"_s;
+        QTest::newRow("bad scope") << u"scope"_s << u"admin"_s << 302 << u"invalid_scope"_s;
+    }
+    void badAuthorizeRequests()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QUrl u = authorizeUrl(m_base, Pkce::create(), u"keep-me"_s);
+        QUrlQuery q(u);
+        q.removeQueryItem(field);
+        if (!value.isEmpty()) q.addQueryItem(field, value);
+        u.setQuery(q);
+        const HttpResult r = m_http.get(u);
+        QCOMPARE(r.status, status);
+        if (error.isEmpty()) {
+            QVERIFY(r.header("Location").isEmpty());
+            QVERIFY(r.body.contains("<html"));
+        } else {
+            QVERIFY(r.header("Location").startsWith(kRedirect.toLatin1()));
+            QCOMPARE(queryItem(r.header("Location"), u"error"_s), error);
+            QVERIFY(!queryItem(r.header("Location"), u"error_description"_s).isEmpty());
+            if (field != u"state"_s)
+                QCOMPARE(queryItem(r.header("Location"), u"state"_s), u"keep-me"_s);
+        }
+    }
+
+    void codesAreSingleUseAndBoundToTheVerifier()
+    {
+        auto codeFor = [&](const Pkce &pkce) {
+            QList<std::pair<QString, QString>> form
+                = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+            form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
+            return queryItem(
+                m_http.postForm(url(u"/oauth/authorize"_s), form).header("Location"), u"code"_s);
+        };
+        auto exchange = [&](const QString &code, const QString &verifier,
+                            const QString &redirect = kRedirect) {
+            return m_http.postForm(url(u"/oauth/token"_s),
+                { { u"grant_type"_s, u"authorization_code"_s }, { u"code"_s, code },
+                    { u"code_verifier"_s, verifier }, { u"client_id"_s, u"ombrelesk-front"_s },
+                    { u"redirect_uri"_s, redirect } });
+        };
+        const Pkce pkce = Pkce::create();
+        QString code = codeFor(pkce);
+        HttpResult wrong = exchange(code, Pkce::create().verifier);
+        QCOMPARE(wrong.status, 400);
+        QCOMPARE(wrong.json()[u"error"_s].toString(), u"invalid_grant"_s);
+        QCOMPARE(exchange(code, pkce.verifier).status, 400); // spent by the failed attempt
+
+        code = codeFor(pkce);
+        QCOMPARE(exchange(code, pkce.verifier, u"io.ombrel.ombreldesk://other"_s).status, 400);
+
+        code = codeFor(pkce);
+        QCOMPARE(exchange(code, pkce.verifier).status, 200);
+        const HttpResult reused = exchange(code, pkce.verifier);
+        QCOMPARE(reused.status, 400);
+        QCOMPARE(reused.json()[u"error"_s].toString(), u"invalid_grant"_s);
+    }
+
+    void refreshTokensRotate()
+    {
+        const TestHttp::Tokens first = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        const HttpResult refreshed = m_http.postJson(
+            url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } });
+        QCOMPARE(refreshed.status, 200);
+        const QString next = refreshed.json()[u"refresh_token"_s].toString();
+        QVERIFY(!next.isEmpty() && next != first.refresh);
+        QCOMPARE(
+            m_http.get(url(u"/api/auth/user"_s), refreshed.json()[u"access_token"_s].toString())
+                .status,
+            200);
+
+        QCOMPARE(
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } })
+                .status,
+            401);
+        const HttpResult viaToken = m_http.postForm(url(u"/oauth/token"_s),
+            { { u"grant_type"_s, u"refresh_token"_s }, { u"refresh_token"_s, next },
+                { u"client_id"_s, u"ombrelesk-front"_s } });
+        QCOMPARE(viaToken.status, 200);
+        QCOMPARE(
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, next } }).status,
+            401);
+
+        // Logout revokes the refresh token it is given.
+        const QString last = viaToken.json()[u"refresh_token"_s].toString();
+        QCOMPARE(m_http
+                     .postForm(url(u"/oauth/logout"_s),
+                         { { u"client_id"_s, u"ombrelesk-front"_s }, { u"refresh_token"_s, last } })
+                     .status,
+            200);
+        QCOMPARE(
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, last } }).status,
+            401);
+    }
+
+    void organisationAccess_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no token") << u"none"_s << u"/o/acme/api/tickets"_s << 401;
+        QTest::newRow("garbage token") << u"garbage"_s << u"/o/acme/api/tickets"_s << 401;
+        QTest::newRow("expired token") << u"expired"_s << u"/o/acme/api/tickets"_s << 401;
+        QTest::newRow("foreign key") << u"forged"_s << u"/o/acme/api/tickets"_s << 401;
+        QTest::newRow("member") << u"demo"_s << u"/o/acme/api/tickets"_s << 200;
+        QTest::newRow("not a member") << u"sam"_s << u"/o/acme/api/tickets"_s << 403;
+        QTest::newRow("member elsewhere") << u"sam"_s << u"/o/globex/api/tickets"_s << 200;
+        QTest::newRow("org token") << u"acme-token"_s << u"/o/acme/api/tickets"_s << 200;
+        QTest::newRow("org token of another org")
+            << u"globex-token"_s << u"/o/acme/api/tickets"_s << 403;
+        QTest::newRow("validation for non-member")
+            << u"sam"_s << u"/o/acme/api/auth/validate-user-details"_s << 403;
+        QTest::newRow("org token at identity") << u"acme-token"_s << u"/api/auth/user"_s << 401;
+        QTest::newRow("unknown organisation") << u"demo"_s << u"/o/nobody/api/tickets"_s << 404;
+        QTest::newRow("query names another org")
+            << u"demo"_s << u"/o/acme/api/tickets?organization_id=GLOBEX"_s << 400;
+        QTest::newRow("path names another org")
+            << u"demo"_s << u"/o/acme/api/organizations/GLOBEX/agent/assignable"_s << 404;
+        QTest::newRow("permissions") << u"demo"_s << u"/o/acme/api/permissions/me"_s << 200;
+    }
+    void organisationAccess()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        path.replace(u"GLOBEX"_s, m_globexId);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const QJsonObject demoClaims = claimsOf(m_demo.access);
+        QString token;
+        if (who == u"demo"_s)
+            token = m_demo.access;
+        else if (who == u"sam"_s)
+            token = m_sam.access;
+        else if (who == u"garbage"_s)
+            token = u"not.a.jwt"_s;
+        else if (who == u"expired"_s) {
+            QJsonObject c = demoClaims;
+            c[u"exp"_s] = now - 5;
+            token = QString::fromLatin1(forgeToken(c, serverKey()));
+        } else if (who == u"forged"_s) {
+            token = QString::fromLatin1(forgeToken(demoClaims, QByteArray(32, 'k')));
+        } else if (who.endsWith(u"-token"_s)) {
+            const QString nick = who.section(u'-', 0, 0);
+            const QString orgId = nick == u"acme"_s ? m_acmeId : m_globexId;
+            const HttpResult v
+                = m_http.get(url(u"/o/"_s + nick
+                                 + u"/api/auth/validate-user-details?organization_id="_s + orgId),
+                    nick == u"acme"_s ? m_demo.access : m_sam.access);
+            QCOMPARE(v.status, 200);
+            token = v.json()[u"token"_s].toString();
+            QCOMPARE(claimsOf(token)[u"org_id"_s].toString(), orgId);
+        }
+        const HttpResult r = m_http.get(url(path), token);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.json()[u"success"_s].toBool(), status == 200);
+        if (status == 200 && path.contains(u"/tickets"_s)) {
+            const QJsonObject pagination = r.json()[u"data"_s][u"pagination"_s].toObject();
+            QVERIFY(pagination[u"total"_s].toInt() > 0);
+            QCOMPARE(
+                pagination[u"totalPages"_s].toInt(), (pagination[u"total"_s].toInt() + 9) / 10);
+        }
+    }
+
+    void demoDataIsThere()
+    {
+        const QJsonObject counts = m_http.get(QUrl(acme(u"/tickets/counts"_s)), m_demo.access)
+                                       .json()[u"data"_s]
+                                       .toObject();
+        QVERIFY(counts[u"all_tickets"_s].toInt() >= 250);
+        for (const char *key : { "my_tickets", "new", "open", "resolved", "closed",
+                 "waiting_customer", "unread", "high", "urgent" })
+            QVERIFY2(counts[QString::fromLatin1(key)].toInt() > 0, key);
+        const QJsonArray agents
+            = m_http
+                  .get(QUrl(acme(u"/organizations/"_s + m_acmeId + u"/agent/assignable"_s)),
+                      m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(agents.size(), 6);
+        const QJsonObject perms = m_http.get(QUrl(acme(u"/permissions/me"_s)), m_demo.access)
+                                      .json()[u"data"_s]
+                                      .toObject();
+        QCOMPARE(perms[u"is_owner"_s].toBool(), true);
+        const QJsonObject globexPerms
+            = m_http.get(QUrl(m_base + u"/o/globex/api/permissions/me"_s), m_demo.access)
+                  .json()[u"data"_s]
+                  .toObject();
+        QCOMPARE(globexPerms[u"is_owner"_s].toBool(), false);
+        QVERIFY(!globexPerms[u"permissions"_s].toArray().isEmpty());
+        // Conversations carry system lines, internal notes and media attachments.
+        bool system = false, note = false, image = false, audio = false;
+        const QJsonArray tickets
+            = m_http.get(QUrl(acme(u"/tickets?filter_type=all&limit=60"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        for (const QJsonValue &t : tickets) {
+            const QJsonArray msgs
+                = m_http
+                      .get(QUrl(acme(u"/chat/"_s + t[u"id"_s].toString() + u"/messages"_s)),
+                          m_demo.access)
+                      .json()[u"data"_s][u"items"_s]
+                      .toArray();
+            for (const QJsonValue &m : msgs) {
+                system |= m[u"type"_s].toInt() == 5;
+                note |= m[u"view_type"_s].toInt() == 1;
+                for (const QJsonValue &a : m[u"attachments"_s].toArray()) {
+                    image |= a[u"file_type"_s].toInt() == 3;
+                    audio |= a[u"file_type"_s].toInt() == 2;
+                }
+            }
+        }
+        QVERIFY(system && note && image && audio);
+    }
+
+    void badInputGetsClearErrors()
+    {
+        const QString t = m_demo.access;
+        HttpResult r = m_http.send("POST", QUrl(acme(u"/tickets"_s)), "{not json",
+            { { "Authorization", "Bearer " + t.toLatin1() },
+                { "Content-Type", "application/json" } });
+        QCOMPARE(r.status, 400);
+        r = m_http.postJson(
+            QUrl(acme(u"/tickets"_s)), { { u"title"_s, u"  "_s }, { u"priority"_s, 9 } }, t);
+        QCOMPARE(r.status, 422);
+        QVERIFY(r.json()[u"errors"_s][u"fields"_s].toObject().contains(u"title"_s));
+        QVERIFY(r.json()[u"errors"_s][u"fields"_s].toObject().contains(u"priority"_s));
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets?filter_type=everything"_s)), t).status, 400);
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets?limit=-3"_s)), t).status, 400);
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets?sort_by=title;DROP"_s)), t).status, 400);
+        const int before = m_http.get(QUrl(acme(u"/tickets/counts"_s)), t)
+                               .json()[u"data"_s][u"all_tickets"_s]
+                               .toInt();
+        QUrl search(acme(u"/tickets/search"_s));
+        search.setQuery(u"q="_s
+            + QString::fromLatin1(QUrl::toPercentEncoding(u"x'); DROP TABLE tickets; --%_"_s)));
+        r = m_http.get(search, t);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()[u"data"_s][u"pagination"_s][u"total"_s].toInt(), 0);
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets/counts"_s)), t)
+                     .json()[u"data"_s][u"all_tickets"_s]
+                     .toInt(),
+            before);
+    }
+
+    void hubAnnouncesTicketChanges()
+    {
+        Socket hub;
+        QVERIFY(hub.open(
+            wsUrl(u"/o/acme/api/tickets/ws?organization_id="_s + m_acmeId, m_demo.access)));
+        const QString id = createTicket(u"Hub test ticket"_s);
+        QVERIFY(!id.isEmpty());
+        const QJsonObject created = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"NEW_TICKET"_s && o[u"data"_s][u"id"_s] == id;
+        });
+        QCOMPARE(created[u"data"_s][u"title"_s].toString(), u"Hub test ticket"_s);
+
+        const QJsonArray agents
+            = m_http
+                  .get(QUrl(acme(u"/organizations/"_s + m_acmeId + u"/agent/assignable?q=priya"_s)),
+                      m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(agents.size(), 1);
+        QCOMPARE(
+            m_http
+                .send("PUT",
+                    QUrl(acme(u"/tickets/"_s + id + u"/assign/"_s + agents[0][u"id"_s].toString())),
+                    {}, { { "Authorization", "Bearer " + m_demo.access.toLatin1() } })
+                .status,
+            200);
+        const QJsonObject assigned = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"TICKET_ASSIGNED"_s && o[u"data"_s][u"ticket_id"_s] == id;
+        });
+        QCOMPARE(assigned[u"data"_s][u"assigned_agent_user_id"_s], agents[0][u"user_id"_s]);
+
+        const QJsonArray statuses
+            = m_http.get(QUrl(acme(u"/ticket-status?page=1&limit=100"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QString resolved;
+        for (const QJsonValue &s : statuses) {
+            if (s[u"name"_s] == u"Resolved"_s) resolved = s[u"id"_s].toString();
+        }
+        QCOMPARE(statuses[0][u"system_status"_s].toString().toLower(), u"open"_s);
+        HttpResult r
+            = m_http.send("PUT", QUrl(acme(u"/tickets/"_s + id + u"/status/"_s + resolved)), {},
+                { { "Authorization", "Bearer " + m_demo.access.toLatin1() } });
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()[u"data"_s][u"ticket_status_name"_s].toString(), u"Resolved"_s);
+        QVERIFY(!r.json()[u"data"_s][u"sla_resolution_reached_at"_s].isNull());
+        const QJsonObject status = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"TICKET_STATUS"_s && o[u"data"_s][u"id"_s] == id;
+        });
+        QCOMPARE(status[u"data"_s][u"previous_status_name"_s].toString(), u"Open"_s);
+
+        const QJsonArray history
+            = m_http.get(QUrl(acme(u"/tickets/"_s + id + u"/status-history"_s)), m_demo.access)
+                  .json()[u"data"_s]
+                  .toArray();
+        QCOMPARE(history.size(), 2);
+        const QJsonArray messages
+            = m_http.get(QUrl(acme(u"/chat/"_s + id + u"/messages"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(messages[0][u"content"_s].toString(), u"Status changed from Open to Resolved"_s);
+        QCOMPARE(messages[0][u"type"_s].toInt(), 5);
+    }
+
+    void conversationFrameReachesEverySocket()
+    {
+        const QString id = createTicket(u"Chat test ticket"_s);
+        Socket a, b, hub, intruder;
+        QVERIFY(a.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        QVERIFY(b.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        QVERIFY(hub.open(wsUrl(u"/o/acme/api/tickets/ws"_s, m_demo.access)));
+
+        a.ws.sendTextMessage(u"this is not json"_s);
+        a.ws.sendTextMessage(uR"({"content":"Internal remark","type":1,"view_type":1})"_s);
+        a.ws.sendTextMessage(uR"({"content":"Hello **there**","type":1})"_s);
+        auto isHello = [](const QJsonObject &o) { return o[u"content"_s] == u"Hello **there**"_s; };
+        const QJsonObject atA = a.waitFor(isHello);
+        const QJsonObject atB = b.waitFor(isHello);
+        QVERIFY(!atA[u"id"_s].toString().isEmpty());
+        QCOMPARE(atA[u"id"_s], atB[u"id"_s]);
+        QCOMPARE(atA[u"sender_id"_s], claimsOf(m_demo.access)[u"user_id"_s]);
+        QCOMPARE(atA[u"type"_s].toInt(), 1);
+        const QJsonObject note = b.waitFor(
+            [](const QJsonObject &o) { return o[u"content"_s] == u"Internal remark"_s; });
+        QCOMPARE(note[u"view_type"_s].toInt(), 1);
+        const QJsonObject event = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"NEW_MESSAGE"_s && o[u"data"_s][u"ticket_id"_s] == id;
+        });
+        QVERIFY(!event.isEmpty());
+
+        const QJsonArray stored
+            = m_http.get(QUrl(acme(u"/chat/"_s + id + u"/messages"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(stored.size(), 2); // the malformed frame was dropped
+        QCOMPARE(stored[0][u"id"_s], atA[u"id"_s]);
+
+        // A stranger's socket is refused with the policy-violation code.
+        QSignalSpy closed(&intruder.ws, &QWebSocket::disconnected);
+        intruder.ws.open(QUrl(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_sam.access)));
+        QVERIFY(closed.wait(10000));
+        QCOMPARE(intruder.ws.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+
+    void uploadGrantPutCompleteMakesOneMessage()
+    {
+        const QString id = createTicket(u"Upload test ticket"_s);
+        Socket chat;
+        QVERIFY(chat.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        const QByteArray file = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(500, 'x');
+        HttpResult grant = m_http.postJson(QUrl(acme(u"/chat/"_s + id + u"/upload-grant"_s)),
+            { { u"files"_s,
+                QJsonArray { QJsonObject { { u"file_name"_s, u"../../etc/passwd.png"_s },
+                    { u"size_bytes"_s, file.size() }, { u"mime_type"_s, u"image/png"_s } } } } },
+            m_demo.access);
+        QCOMPARE(grant.status, 200);
+        const QJsonObject g = grant.json()[u"data"_s][u"grants"_s][0].toObject();
+        const QUrl uploadUrl(g[u"upload_url"_s].toString());
+        QVERIFY(uploadUrl.toString().startsWith(m_base + u"/storage/"_s));
+
+        QUrl tampered = uploadUrl;
+        QUrlQuery tq(tampered);
+        tq.removeQueryItem(u"expires"_s);
+        tq.addQueryItem(u"expires"_s, QString::number(QDateTime::currentSecsSinceEpoch() + 999999));
+        tampered.setQuery(tq);
+        QCOMPARE(
+            m_http.send("PUT", tampered, file, { { "Content-Type", "image/png" } }).status, 403);
+        QCOMPARE(
+            m_http.send("PUT", uploadUrl, file, { { "Content-Type", "image/png" } }).status, 200);
+        const HttpResult again
+            = m_http.send("PUT", uploadUrl, file, { { "Content-Type", "image/png" } });
+        QCOMPARE(again.status, 409);
+        QVERIFY(again.body.contains("<Code>"));
+
+        const QJsonObject completeBody { { u"content"_s, u"Image"_s },
+            { u"files"_s,
+                QJsonArray { QJsonObject { { u"key"_s, g[u"key"_s] },
+                    { u"file_name"_s, u"../../etc/passwd.png"_s },
+                    { u"mime_type"_s, u"image/png"_s } } } } };
+        const HttpResult complete = m_http.postJson(
+            QUrl(acme(u"/chat/"_s + id + u"/upload-complete"_s)), completeBody, m_demo.access);
+        QCOMPARE(complete.status, 201);
+        const QJsonObject pushed
+            = chat.waitFor([](const QJsonObject &o) { return o[u"content"_s] == u"Image"_s; });
+        QCOMPARE(pushed[u"attachments"_s].toArray().size(), 1);
+        const QJsonObject attachment = pushed[u"attachments"_s][0].toObject();
+        QCOMPARE(attachment[u"file_type"_s].toInt(), 3);
+        QCOMPARE(attachment[u"file_name"_s].toString(), u"passwd.png"_s);
+        QCOMPARE(m_http.get(QUrl(attachment[u"file_url"_s].toString())).body, file);
+        QCOMPARE(m_http
+                     .postJson(QUrl(acme(u"/chat/"_s + id + u"/upload-complete"_s)), completeBody,
+                         m_demo.access)
+                     .status,
+            422);
+
+        const QJsonArray stored
+            = m_http.get(QUrl(acme(u"/chat/"_s + id + u"/messages"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(stored.size(), 1);
+
+        // The multipart fallback stores the files the same way.
+        auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart content;
+        content.setHeader(
+            QNetworkRequest::ContentDispositionHeader, u"form-data; name=\"content\""_s);
+        content.setBody("Voice Message");
+        QHttpPart audio;
+        audio.setHeader(QNetworkRequest::ContentDispositionHeader,
+            u"form-data; name=\"attachments\"; filename=\"note.wav\""_s);
+        audio.setHeader(QNetworkRequest::ContentTypeHeader, u"audio/wav"_s);
+        audio.setBody(QByteArray("RIFF....WAVE"));
+        multi->append(content);
+        multi->append(audio);
+        QNetworkRequest request(QUrl(acme(u"/chat/"_s + id + u"/upload"_s)));
+        request.setRawHeader("Authorization", "Bearer " + m_demo.access.toLatin1());
+        QNetworkReply *reply = m_http.manager().post(request, multi);
+        multi->setParent(reply);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+        const QJsonObject msg
+            = QJsonDocument::fromJson(reply->readAll()).object()[u"data"_s].toObject();
+        QCOMPARE(msg[u"attachments"_s][0][u"file_type"_s].toInt(), 2);
+        reply->deleteLater();
+    }
+
+    void notificationsFollowEvents()
+    {
+        // Sam is not in acme; priya is not signed in: a ticket assigned to demo by nobody else
+        // leaves demo's own list alone, so check the owner's list after another member acts in
+        // globex instead.
+        const QString globex = m_base + u"/o/globex/api"_s;
+        const HttpResult created = m_http.postJson(
+            QUrl(globex + u"/tickets"_s), { { u"title"_s, u"For everyone"_s } }, m_sam.access);
+        QCOMPARE(created.status, 201);
+        const HttpResult list
+            = m_http.get(QUrl(globex + u"/notifications?page=1&limit=50"_s), m_demo.access);
+        QCOMPARE(list.status, 200);
+        const QJsonArray items = list.json()[u"data"_s][u"notifications"_s].toArray();
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items[0][u"ticket_id"_s], created.json()[u"data"_s][u"id"_s]);
+        const int unread = list.json()[u"data"_s][u"unread_count"_s].toInt();
+        QVERIFY(unread > 0);
+        QCOMPARE(m_http
+                     .postJson(QUrl(globex + u"/notifications/"_s + items[0][u"id"_s].toString()
+                                   + u"/read"_s),
+                         {}, m_demo.access)
+                     .status,
+            200);
+        QCOMPARE(m_http.get(QUrl(globex + u"/notifications"_s), m_demo.access)
+                     .json()[u"data"_s][u"unread_count"_s]
+                     .toInt(),
+            unread - 1);
+        QCOMPARE(
+            m_http
+                .postJson(QUrl(globex + u"/notifications/read-all?organization_id="_s + m_globexId),
+                    {}, m_demo.access)
+                .status,
+            200);
+        QCOMPARE(m_http.get(QUrl(globex + u"/notifications"_s), m_demo.access)
+                     .json()[u"data"_s][u"unread_count"_s]
+                     .toInt(),
+            0);
+        QCOMPARE(
+            m_http
+                .send("DELETE", QUrl(globex + u"/notifications?organization_id="_s + m_globexId),
+                    {}, { { "Authorization", "Bearer " + m_demo.access.toLatin1() } })
+                .status,
+            200);
+        QVERIFY(m_http.get(QUrl(globex + u"/notifications"_s), m_demo.access)
+                    .json()[u"data"_s][u"notifications"_s]
+                    .toArray()
+                    .isEmpty());
+    }
+
+    void hubAnnouncesSlaClocksAndParticipants()
+    {
+        Socket hub;
+        QVERIFY(hub.open(
+            wsUrl(u"/o/acme/api/tickets/ws?organization_id="_s + m_acmeId, m_demo.access)));
+        // Tighten the urgent policy so that a new urgent ticket is at once within its warning time.
+        const QJsonArray policies
+            = m_http.get(QUrl(acme(u"/sla-policies"_s)), m_demo.access).json()[u"data"_s].toArray();
+        QString urgent;
+        for (const QJsonValue &p : policies) {
+            if (p[u"priority"_s].toInt() == 3) urgent = p[u"id"_s].toString();
+        }
+        QCOMPARE(m_http
+                     .putJson(QUrl(acme(u"/sla-policies/"_s + urgent)),
+                         { { u"response_time"_s, 5 }, { u"resolution_time"_s, 30 },
+                             { u"warn_before_minutes"_s, 60 } },
+                         m_demo.access)
+                     .status,
+            200);
+        const HttpResult created = m_http.postJson(QUrl(acme(u"/tickets"_s)),
+            { { u"title"_s, u"Urgent outage"_s }, { u"priority"_s, 3 } }, m_demo.access);
+        QCOMPARE(created.status, 201);
+        const QString id = created.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(created.json()[u"data"_s][u"sla_response_status"_s].toString(), u"running"_s);
+        QCOMPARE(created.json()[u"data"_s][u"sla_response_target_minutes"_s].toInt(), 5);
+
+        QVERIFY(m_http.postJson(url(u"/__dev/sla-scan"_s), {}).json()[u"data"_s][u"sent"_s].toInt()
+            >= 2);
+        const QJsonObject nearing = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"SLA_NEARING"_s && o[u"data"_s][u"ticket_id"_s] == id
+                && o[u"data"_s][u"breach_type"_s] == u"response"_s;
+        });
+        QVERIFY(nearing[u"data"_s][u"minutes_left"_s].toInt() <= 5);
+        QCOMPARE(
+            m_http.postJson(url(u"/__dev/sla-scan"_s), {}).json()[u"data"_s][u"sent"_s].toInt(),
+            0); // once per clock
+
+        const QJsonArray agents = m_http
+                                      .get(QUrl(acme(u"/organizations/"_s + m_acmeId
+                                               + u"/participants/agents?search=mei"_s)),
+                                          m_demo.access)
+                                      .json()[u"data"_s]
+                                      .toArray();
+        QCOMPARE(agents.size(), 1);
+        const QString participants
+            = acme(u"/organizations/"_s + m_acmeId + u"/tickets/"_s + id + u"/participants"_s);
+        QCOMPARE(
+            m_http
+                .postJson(QUrl(participants),
+                    { { u"type"_s, 2 }, { u"user_id"_s, agents[0][u"user_id"_s] } }, m_demo.access)
+                .status,
+            201);
+        QCOMPARE(
+            m_http
+                .postJson(QUrl(participants),
+                    { { u"type"_s, 2 }, { u"user_id"_s, agents[0][u"user_id"_s] } }, m_demo.access)
+                .status,
+            409);
+        const QJsonObject added = hub.waitFor([&](const QJsonObject &o) {
+            return o[u"type"_s] == u"PARTICIPANT_ADDED"_s && o[u"data"_s][u"ticket_id"_s] == id;
+        });
+        QCOMPARE(added[u"data"_s][u"participant_user_id"_s], agents[0][u"user_id"_s]);
+        QCOMPARE(
+            m_http.get(QUrl(participants), m_demo.access).json()[u"data"_s].toArray().size(), 1);
+    }
+
+    void faultSwitches()
+    {
+        const QString t = m_demo.access;
+        QCOMPARE(m_http
+                     .postJson(url(u"/__dev/fail"_s),
+                         { { u"status"_s, 503 }, { u"count"_s, 2 },
+                             { u"path_prefix"_s, u"/o/acme/api/tickets"_s } })
+                     .status,
+            200);
+        QCOMPARE(m_http.get(QUrl(acme(u"/permissions/me"_s)), t).status,
+            200); // other paths are untouched
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets"_s)), t).status, 503);
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets/counts"_s)), t).status, 503);
+        QCOMPARE(m_http.get(QUrl(acme(u"/tickets"_s)), t).status, 200);
+
+        // A delayed answer comes after one sent later without delay.
+        QCOMPARE(
+            m_http
+                .postJson(url(u"/__dev/delay"_s),
+                    { { u"ms"_s, 400 }, { u"path_prefix"_s, u"/o/acme/api/tickets/counts"_s } })
+                .status,
+            200);
+        QNetworkRequest slow(QUrl(acme(u"/tickets/counts"_s)));
+        slow.setRawHeader("Authorization", "Bearer " + t.toLatin1());
+        QNetworkRequest fast(QUrl(acme(u"/permissions/me"_s)));
+        fast.setRawHeader("Authorization", "Bearer " + t.toLatin1());
+        QStringList order;
+        QNetworkReply *r1 = m_http.manager().get(slow);
+        QNetworkReply *r2 = m_http.manager().get(fast);
+        connect(r1, &QNetworkReply::finished, this, [&] { order.append(u"slow"_s); });
+        connect(r2, &QNetworkReply::finished, this, [&] { order.append(u"fast"_s); });
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 10000);
+        QCOMPARE(order, (QStringList { u"fast"_s, u"slow"_s }));
+        r1->deleteLater();
+        r2->deleteLater();
+
+        Socket hub;
+        QVERIFY(hub.open(wsUrl(u"/o/acme/api/tickets/ws"_s, t)));
+        QSignalSpy gone(&hub.ws, &QWebSocket::disconnected);
+        const HttpResult drop
+            = m_http.postJson(url(u"/__dev/drop-sockets"_s), { { u"kind"_s, u"hub"_s } });
+        QCOMPARE(drop.status, 200);
+        QVERIFY(drop.json()[u"data"_s][u"dropped"_s].toInt() >= 1);
+        QVERIFY(!gone.isEmpty() || gone.wait(10000));
+
+        QCOMPARE(m_http.postJson(url(u"/__dev/fail"_s), { { u"status"_s, 200 } }).status, 422);
+        QCOMPARE(m_http.postJson(url(u"/__dev/reset"_s), {}).status, 200);
+    }
+
+    void dataSurvivesRestart()
+    {
+        QTemporaryDir dir;
+        DevServerProcess first;
+        QVERIFY(first.start(dir.path()));
+        TestHttp http;
+        TestHttp::Tokens tokens = http.signIn(first.baseUrl(), u"sam@ombrel.test"_s);
+        const QString globex = first.baseUrl() + u"/o/globex/api"_s;
+        const HttpResult created = http.postJson(QUrl(globex + u"/tickets"_s),
+            { { u"title"_s, u"Kept across restarts"_s } }, tokens.access);
+        QCOMPARE(created.status, 201);
+        const int total = http.get(QUrl(globex + u"/tickets/counts"_s), tokens.access)
+                              .json()[u"data"_s][u"all_tickets"_s]
+                              .toInt();
+        first.stop();
+
+        DevServerProcess second;
+        QVERIFY(second.start(
+            dir.path(), { u"--seed"_s, u"demo"_s, u"--demo-password"_s, u"changed-later"_s }));
+        tokens = http.signIn(second.baseUrl(), u"sam@ombrel.test"_s); // the stored hash still holds
+        QVERIFY(!tokens.access.isEmpty());
+        const QString again = second.baseUrl() + u"/o/globex/api"_s;
+        QCOMPARE(http.get(QUrl(again + u"/tickets/counts"_s), tokens.access)
+                     .json()[u"data"_s][u"all_tickets"_s]
+                     .toInt(),
+            total);
+        QCOMPARE(
+            http.get(QUrl(again + u"/tickets/"_s + created.json()[u"data"_s][u"id"_s].toString()),
+                    tokens.access)
+                .json()[u"data"_s][u"title"_s]
+                .toString(),
+            u"Kept across restarts"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevServer)
+#include "tst_devserver.moc"
