@@ -1,29 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Ombrel.Core
+import QtQuick.Layouts
+import Ombrel.App
+import Ombrel.Host
+import Ombrel.Session
 import Ombrel.Ui
 
-// The root of the main window: owns the page area and follows the router.
-// A page is made when its route is entered and destroyed when it is left.
+// The root of the main window: the update banner above the page area, which
+// follows the router. A page is made when its route is entered and destroyed
+// (with its view model) when it is left.
 Rectangle {
     id: root
 
-    required property Router router
+    required property AppServices app
 
     color: Theme.background
+    LayoutMirroring.enabled: app.catalogue.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Component {
         id: landingPage
-        LandingPage { router: root.router }
+        LandingPage { id: p; viewModel: root.app.landingViewModel(p) }
+    }
+    Component {
+        id: loginPage
+        LoginPage { id: p; viewModel: root.app.loginViewModel(p); next: root.app.router.query.next || "" }
+    }
+    Component {
+        id: createOrganisationPage
+        CreateOrganisationPage { id: p; viewModel: root.app.createOrganisationViewModel(p) }
+    }
+    Component {
+        id: dashboardPage
+        DashboardPlaceholderPage { app: root.app }
     }
     Component {
         id: notFoundPage
-        NotFoundPage { router: root.router }
+        NotFoundPage { router: root.app.router }
     }
 
-    Loader {
+    ColumnLayout {
         anchors.fill: parent
-        focus: true
-        sourceComponent: root.router.path === "/" ? landingPage : notFoundPage
+        spacing: 0
+
+        UpdateBanner {
+            Layout.fillWidth: true
+            viewModel: root.app.updateBanner
+        }
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focus: true
+            sourceComponent: {
+                switch (root.app.page) {
+                case "landing": return landingPage
+                case "login": return loginPage
+                case "createOrganisation": return createOrganisationPage
+                case "dashboard": return dashboardPage
+                }
+                return notFoundPage
+            }
+        }
     }
 }

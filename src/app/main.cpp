@@ -3,13 +3,8 @@
 // The composition root: every long-lived object is made here, once, and
 // handed to whoever needs it. Nothing below reaches for a global.
 
-#include "core/ClientState.h"
-#include "core/KeyValueStore.h"
+#include "app/AppServices.h"
 #include "core/Logging.h"
-#include "core/PersistedStore.h"
-#include "core/Router.h"
-#include "core/SecretStore.h"
-#include "core/UserStore.h"
 #include "host/DeepLinkDispatcher.h"
 #include "host/HostArguments.h"
 #include "host/HostIdentity.h"
@@ -32,6 +27,7 @@
 
 Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
@@ -80,26 +76,17 @@ int main(int argc, char *argv[])
     DeepLinkDispatcher deepLinks({ context.settings.deepLinkScheme() });
     deepLinks.setLaunchArguments(args.arguments);
 
-    // Core state.
-    Router router;
-    PersistedStore persisted(PersistedStore::defaultPath());
-    SecretStore secrets(persisted);
-    SessionStore session;
-    ClientState clientState(persisted, secrets, router);
-    UserStore userStore(persisted);
-
-    // ---- Service layer -------------------------------------------------
-    // The lead wires ApiClient, TokenRefresher, OrgTokenExchange and the
-    // session here (constructor arguments: context.settings, clientState,
-    // session, userStore, router), and later the HostBridge with deepLinks.
-    // --------------------------------------------------------------------
+    AppServices services(context.settings, &deepLinks);
 
     QQuickStyle::setStyle(u"Basic"_s);
     QQmlEngine engine;
     MainWindow::configureEngine(engine);
 
     MainWindow window(&engine, context.settings.productName, QGuiApplication::windowIcon());
-    window.setInitialProperties({ { u"router"_s, QVariant::fromValue(&router) } });
+    window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&services) } });
+    // The window title follows the route.
+    const auto followTitle = [&window, &services] { window.setTitle(services.pageTitle()); };
+    QObject::connect(&services, &AppServices::pageTitleChanged, &window, followTitle);
     window.setSource(MainWindow::mainQml());
     if (window.status() != QQuickView::Ready) {
         QStringList errors;
@@ -120,13 +107,9 @@ int main(int argc, char *argv[])
 
     window.show();
 
-    // Work that can wait for the first frame.
-    QTimer::singleShot(0, &secrets, [&secrets] {
-        QCoro::connect(secrets.open(), &secrets, [](SecretStore::Backend backend) {
-            qCDebug(lcHost) << "[host] secrets in"
-                            << (backend == SecretStore::Backend::Keychain ? "keychain" : "file");
-        });
-    });
+    // The stores' secrets and the session's background work start once the
+    // event loop runs; the first frame does not wait for the keychain.
+    QTimer::singleShot(0, &services, [&services] { services.start(); });
 
     return app.exec();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window, the tray and the first pages, offscreen.
+// The main window, the tray and the first pages, offscreen, with the
+// application wired as the program wires it.
 
-#include "core/Router.h"
+#include "app/AppServices.h"
 #include "host/MainWindow.h"
 #include "host/StartupContext.h"
 #include "host/Tray.h"
@@ -15,9 +16,12 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
@@ -73,12 +77,21 @@ class TestWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_router = std::make_unique<Router>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        AppOptions options;
+        options.storePath = m_dir->filePath(u"state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        };
+        m_services = std::make_unique<AppServices>(BuildSettings::fromEnvironment(), nullptr, options);
+        m_router = m_services->router();
         m_engine = std::make_unique<QQmlEngine>();
         MainWindow::configureEngine(*m_engine);
         m_window = std::make_unique<MainWindow>(
             m_engine.get(), u"Ombrel Desk"_s, MainWindow::applicationIcon());
-        m_window->setInitialProperties({ { u"router"_s, QVariant::fromValue(m_router.get()) } });
+        m_window->setInitialProperties({ { u"app"_s, QVariant::fromValue(m_services.get()) } });
         m_window->setSource(MainWindow::mainQml());
         QCOMPARE(m_window->status(), QQuickView::Ready);
     }
@@ -87,7 +100,8 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_engine.reset();
-        m_router.reset();
+        m_services.reset();
+        m_opened.clear();
     }
 
     void geometryAndTitle()
@@ -145,8 +159,14 @@ private Q_SLOTS:
         QVERIFY(signIn);
         QVERIFY(press(signIn));
         QCOMPARE(m_router->path(), u"/login"_s);
-        QTRY_VERIFY(findAccessible(root, u"Not found"_s));
+        QTRY_VERIFY(findAccessible(root, u"Finish signing in in your browser"_s));
         QVERIFY(!findAccessible(root, u"Sign In"_s));
+        QCOMPARE(m_opened.size(), 1); // the identity server's page, in the browser
+        QCOMPARE(m_opened.first().path(), u"/oauth/authorize"_s);
+        QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // main() makes the title follow
+
+        m_router->replace(u"/nowhere"_s);
+        QTRY_VERIFY(findAccessible(root, u"Not found"_s));
 
         QQuickItem *back = findAccessible(root, u"Back to start"_s);
         QVERIFY(back);
@@ -226,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(context.settings.productName, u"Ombrel Desk"_s);
         // The UI is in the executable, not on disk.
         QVERIFY(context.hasAsset(u":/Ombrel/App/Main.qml"_s));
-        QVERIFY(context.hasAsset(u":/Ombrel/App/pages/LandingPage.qml"_s));
+        QVERIFY(context.hasAsset(u":/Ombrel/Session/qml/LandingPage.qml"_s));
         QVERIFY(context.hasAsset(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
         for (const QString &path : m_engine->importPathList())
@@ -236,10 +256,13 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppServices> m_services;
+    Router *m_router = nullptr;
+    QList<QUrl> m_opened;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<MainWindow> m_window;
 };
 
 QTEST_MAIN(TestWindow)
-#include "tst_host_window.moc"
+#include "tst_app_window.moc"
