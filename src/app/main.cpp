@@ -4,6 +4,7 @@
 // handed to whoever needs it. Nothing below reaches for a global.
 
 #include "app/AppServices.h"
+#include "app/QmlModules.h"
 #include "core/Logging.h"
 #include "host/DeepLinkDispatcher.h"
 #include "host/HostArguments.h"
@@ -18,19 +19,11 @@
 #include <QDir>
 #include <QIcon>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <qcorotask.h>
-
-Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,6 +3,8 @@
 // application wired as the program wires it.
 
 #include "app/AppServices.h"
+#include "app/QmlModules.h"
+#include "support/Accessibility.h"
 #include "host/MainWindow.h"
 #include "host/StartupContext.h"
 #include "host/Tray.h"
@@ -12,44 +14,15 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-/// The visible item whose accessible name is \a name, or null.
-QQuickItem *findAccessible(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible()) return nullptr;
-    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item)) {
-        if (a->text(QAccessible::Name) == name) return item;
-    }
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findAccessible(child, name)) return found;
-    }
-    return nullptr;
-}
-
-bool press(QQuickItem *item)
-{
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
-    if (!a || !a->actionInterface()) return false;
-    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
 /// Counts the host's warnings that mention \a needle.
 struct WarningCounter {
     explicit WarningCounter(const char *needle)
@@ -138,7 +111,7 @@ private Q_SLOTS:
         m_window->showFromTray();
         QVERIFY(m_window->isVisible());
         QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
-        QVERIFY(findAccessible(m_window->rootObject(), u"Back to start"_s));
+        QVERIFY(Accessibility::find(m_window->rootObject(), u"Back to start"_s));
 
         m_window->hide();
         m_window->setWindowStates(Qt::WindowMinimized);
@@ -152,27 +125,27 @@ private Q_SLOTS:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QQuickItem *root = m_window->rootObject();
-        QVERIFY(findAccessible(root, u"Ombrel Desk"_s));
+        QVERIFY(Accessibility::find(root, u"Ombrel Desk"_s));
 
         // A screen reader presses the landing page's button.
-        QQuickItem *signIn = findAccessible(root, u"Sign In"_s);
+        QQuickItem *signIn = Accessibility::find(root, u"Sign In"_s);
         QVERIFY(signIn);
-        QVERIFY(press(signIn));
+        QVERIFY(Accessibility::press(signIn));
         QCOMPARE(m_router->path(), u"/login"_s);
-        QTRY_VERIFY(findAccessible(root, u"Finish signing in in your browser"_s));
-        QVERIFY(!findAccessible(root, u"Sign In"_s));
+        QTRY_VERIFY(Accessibility::find(root, u"Finish signing in in your browser"_s));
+        QVERIFY(!Accessibility::find(root, u"Sign In"_s));
         QCOMPARE(m_opened.size(), 1); // the identity server's page, in the browser
         QCOMPARE(m_opened.first().path(), u"/oauth/authorize"_s);
         QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // main() makes the title follow
 
         m_router->replace(u"/nowhere"_s);
-        QTRY_VERIFY(findAccessible(root, u"Not found"_s));
+        QTRY_VERIFY(Accessibility::find(root, u"Not found"_s));
 
-        QQuickItem *back = findAccessible(root, u"Back to start"_s);
+        QQuickItem *back = Accessibility::find(root, u"Back to start"_s);
         QVERIFY(back);
-        QVERIFY(press(back));
+        QVERIFY(Accessibility::press(back));
         QCOMPARE(m_router->path(), u"/"_s);
-        QTRY_VERIFY(findAccessible(root, u"Sign In"_s));
+        QTRY_VERIFY(Accessibility::find(root, u"Sign In"_s));
     }
 
     void notFoundShowsRoutesAsPlainText()
@@ -181,8 +154,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         const QString hostile = u"/<b>x</b><img src=\"http://example.com/a.png\">"_s;
         m_router->navigate(hostile);
-        QTRY_VERIFY(findAccessible(m_window->rootObject(), u"Not found"_s));
-        QQuickItem *shown = findAccessible(m_window->rootObject(), m_router->path());
+        QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Not found"_s));
+        QQuickItem *shown = Accessibility::find(m_window->rootObject(), m_router->path());
         QVERIFY(shown);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
     }

@@ -6,52 +6,28 @@
 
 #include "DevServerProcess.h"
 #include "app/AppServices.h"
+#include "app/QmlModules.h"
 #include "host/DeepLinkDispatcher.h"
 #include "host/HostIdentity.h"
 #include "host/MainWindow.h"
 #include "host/SingleInstance.h"
+#include "support/Accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QProcess>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
-Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QQuickItem *findAccessible(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item))
-        if (a->text(QAccessible::Name) == name)
-            return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findAccessible(child, name))
-            return found;
-    return nullptr;
-}
-
 bool press(QQuickItem *root, const QString &name)
 {
-    QQuickItem *item = findAccessible(root, name);
-    QAccessibleInterface *a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    if (!a || !a->actionInterface())
-        return false;
-    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
+    return Accessibility::press(Accessibility::find(root, name));
 }
 } // namespace
 
@@ -117,7 +93,7 @@ private Q_SLOTS:
         // The user presses "Sign In"; the sign-in page opens in the browser.
         QVERIFY(press(window.rootObject(), u"Sign In"_s));
         QTRY_COMPARE(opened.size(), 1);
-        QTRY_VERIFY(findAccessible(window.rootObject(), u"Finish signing in in your browser"_s));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Finish signing in in your browser"_s));
         const QUrl authorize = opened.first();
         QCOMPARE(authorize.toString(QUrl::RemoveQuery), m_server.baseUrl() + u"/oauth/authorize"_s);
 
@@ -148,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(app.state().organisation(u"acme"_s));
         QVERIFY(app.users()->hasUser());
         QCOMPARE(app.pageTitle(), u"Dashboard | Ombrel Desk"_s);
-        QTRY_VERIFY(findAccessible(window.rootObject(), app.organisationName(u"acme"_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), app.organisationName(u"acme"_s)));
         QVERIFY(app.signIn().callbackError().isEmpty());
 
         // Logging out ends the session here and at the identity server.
@@ -156,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(press(window.rootObject(), u"Log out"_s));
         QTRY_COMPARE(app.router()->path(), u"/"_s);
         QVERIFY(!app.state().readTokens());
-        QTRY_VERIFY(findAccessible(window.rootObject(), u"Sign In"_s));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Sign In"_s));
         QTRY_COMPARE(browser.postJson(QUrl(m_server.baseUrl() + u"/api/auth/refresh"_s),
                                   QJsonObject { { u"refresh_token"_s, refresh } })
                          .status,

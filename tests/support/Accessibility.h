@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAccessible>
+#include <QQuickItem>
+
+/// Finding and pressing controls as a screen reader does: by accessible name.
+namespace Accessibility {
+
+/// The visible item whose accessible name is \a name, or null.
+inline QQuickItem *find(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item))
+        if (a->text(QAccessible::Name) == name)
+            return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+/// Sends the accessible Press action; false when \a item has none.
+inline bool press(QQuickItem *item)
+{
+    QAccessibleInterface *a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!a || !a->actionInterface())
+        return false;
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+} // namespace Accessibility
