@@ -46,10 +46,11 @@ QJsonArray ticketPage(int count)
             t.insert(u"ticket_status"_s,
                 QJsonObject { { u"id"_s, u"s-open"_s }, { u"name"_s, u"Open"_s } });
             t.insert(u"assigned_agent"_s,
-                QJsonObject { { u"id"_s, u"a-" + n }, { u"name"_s, u"Priya Patel"_s } });
-            t.insert(u"contact"_s, QJsonObject { { u"id"_s, u"c-" + n }, { u"name"_s, u"Jo Doe"_s } });
+                QJsonObject { { u"id"_s, u"a-"_s + n }, { u"name"_s, u"Priya Patel"_s } });
+            t.insert(
+                u"contact"_s, QJsonObject { { u"id"_s, u"c-"_s + n }, { u"name"_s, u"Jo Doe"_s } });
             t.insert(u"customer"_s,
-                QJsonObject { { u"id"_s, u"k-" + n }, { u"display_name"_s, u"Initech"_s },
+                QJsonObject { { u"id"_s, u"k-"_s + n }, { u"display_name"_s, u"Initech"_s },
                     { u"code"_s, u"INI"_s } });
             t.insert(u"created_by_user"_s, QJsonObject { { u"username"_s, u"dana"_s } });
         } else {
@@ -84,10 +85,9 @@ BENCHMARK(BM_RowNormalisation)->Arg(1000)->Unit(benchmark::kMillisecond);
 // Including the JSON parse of the answer body.
 void BM_RowNormalisationFromBody(benchmark::State &state)
 {
-    const QByteArray body = QJsonDocument(QJsonObject { { u"success"_s, true },
-                                              { u"data"_s,
-                                                  QJsonObject { { u"items"_s,
-                                                      ticketPage(int(state.range(0))) } } } })
+    const QByteArray body = QJsonDocument(
+        QJsonObject { { u"success"_s, true },
+            { u"data"_s, QJsonObject { { u"items"_s, ticketPage(int(state.range(0))) } } } })
                                 .toJson(QJsonDocument::Compact);
     for (auto _ : state) {
         const QJsonArray items = QJsonDocument::fromJson(body)

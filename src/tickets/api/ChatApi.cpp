@@ -15,8 +15,7 @@ using TicketEndpoint::Scope;
 
 namespace {
 
-RequestOptions formWithBearer(
-    const std::function<QHttpMultiPart *()> &form, const QString &token)
+RequestOptions formWithBearer(const std::function<QHttpMultiPart *()> &form, const QString &token)
 {
     RequestOptions options = RequestOptions::form("POST", form);
     if (!token.isEmpty())
@@ -112,15 +111,13 @@ QCoro::Task<ApiResponse> ChatApi::editMessage(
     QString nickname, QString ticketId, QString messageId, QString content)
 {
     const QJsonObject body { { u"content"_s, content } };
-    return TicketEndpoint::send(m_api, nickname,
-        u"/api/organizations/{org}/tickets/{}/messages/{}", { ticketId, messageId },
-        Scope::NoOrganisationQuery, {}, RequestOptions::json("PUT", body));
+    return TicketEndpoint::send(m_api, nickname, u"/api/organizations/{org}/tickets/{}/messages/{}",
+        { ticketId, messageId }, Scope::NoOrganisationQuery, {}, RequestOptions::json("PUT", body));
 }
 
 QCoro::Task<ApiResponse> ChatApi::deleteMessage(
     QString nickname, QString ticketId, QString messageId)
 {
-    return TicketEndpoint::send(m_api, nickname,
-        u"/api/organizations/{org}/tickets/{}/messages/{}", { ticketId, messageId },
-        Scope::NoOrganisationQuery, {}, RequestOptions::bare("DELETE"));
+    return TicketEndpoint::send(m_api, nickname, u"/api/organizations/{org}/tickets/{}/messages/{}",
+        { ticketId, messageId }, Scope::NoOrganisationQuery, {}, RequestOptions::bare("DELETE"));
 }

@@ -7,7 +7,6 @@
 #include "tickets/records/TicketRecords.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -18,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <qcoronetworkreply.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,8 +51,7 @@ QByteArray dispositionName(const QString &name)
 // The URL for the log: no query (a presigned URL's signature lives there).
 QString loggable(const QUrl &url)
 {
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment)
-        .toString();
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
 }
 
 bool isWebUrl(const QUrl &url)
@@ -319,8 +318,9 @@ QCoro::Task<ChatUploadResult> uploadChatFiles(ApiClient &api, QString nickname, 
 
     // 3. No direct upload here: go through the service.
     if (granted.isNetworkError() || granted.status() == 404) {
-        qCWarning(lcTickets) << "[tickets] no upload grant (status" << granted.status()
-                             << "), uploading through the API";
+        qCWarning(lcTickets).noquote()
+            << u"[tickets] no upload grant (status %1), uploading through the API"_s.arg(
+                   granted.status());
         auto sending = fallback(api, nickname, ticketId, files, content);
         co_return co_await std::move(sending);
     }
@@ -351,8 +351,8 @@ QCoro::Task<ChatUploadResult> uploadChatFiles(ApiClient &api, QString nickname, 
         const QString contentType = grantType.isEmpty() ? file.describedType() : grantType;
         const std::function<void(qint64)> onLoaded
             = [&report, completed](qint64 loaded) { report(completed + loaded); };
-        auto putting
-            = putFile(api.networkAccessManager(), QUrl(grant.uploadUrl), file, contentType, onLoaded);
+        auto putting = putFile(
+            api.networkAccessManager(), QUrl(grant.uploadUrl), file, contentType, onLoaded);
         const PutOutcome outcome = co_await std::move(putting);
 
         // 5. A storage that cannot be reached is skipped for all files.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tickets/api/TicketApi.h"
 
+#include "core/ClientState.h"
 #include "service/ApiClient.h"
 #include "tickets/api/Endpoint.h"
 
@@ -17,8 +18,8 @@ QueryItems withExtra(QueryItems query, const QueryItems &extra)
 
 } // namespace
 
-QCoro::Task<ApiResponse> TicketApi::list(QString nickname, QString filterType, int page,
-    int limit, QueryItems extra, AbortToken abort)
+QCoro::Task<ApiResponse> TicketApi::list(
+    QString nickname, QString filterType, int page, int limit, QueryItems extra, AbortToken abort)
 {
     const QueryItems query { { u"page"_s, page }, { u"limit"_s, limit },
         { u"filter_type"_s, filterType }, { u"sort_by"_s, u"last_message_at"_s },
@@ -36,8 +37,8 @@ QCoro::Task<ApiResponse> TicketApi::counts(QString nickname, AbortToken abort)
 QCoro::Task<ApiResponse> TicketApi::search(QString nickname, QString q, QString filterType,
     int page, int limit, QueryItems extra, AbortToken abort)
 {
-    const QueryItems query { { u"q"_s, q }, { u"filter_type"_s, filterType },
-        { u"page"_s, page }, { u"limit"_s, limit } };
+    const QueryItems query { { u"q"_s, q }, { u"filter_type"_s, filterType }, { u"page"_s, page },
+        { u"limit"_s, limit } };
     return TicketEndpoint::send(m_api, nickname, u"/api/tickets/search", {},
         Scope::OrganisationQuery, withExtra(query, extra), RequestOptions::get(std::move(abort)));
 }
@@ -64,8 +65,8 @@ QCoro::Task<ApiResponse> TicketApi::get(QString nickname, QString id, AbortToken
 QCoro::Task<ApiResponse> TicketApi::create(QString nickname, QJsonObject body)
 {
     if (!body.contains(u"ticket_number")) body.insert(u"ticket_number"_s, QString(u""_s));
-    return TicketEndpoint::send(m_api, nickname, u"/api/tickets", {}, Scope::OrganisationQuery,
-        {}, RequestOptions::json("POST", body));
+    return TicketEndpoint::send(m_api, nickname, u"/api/tickets", {}, Scope::OrganisationQuery, {},
+        RequestOptions::json("POST", body));
 }
 
 QCoro::Task<ApiResponse> TicketApi::createFromContact(

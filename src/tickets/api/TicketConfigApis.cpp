@@ -29,9 +29,8 @@ QCoro::Task<ApiResponse> ParticipantApi::listTicketParticipants(
     QString nickname, QString ticketId, int page, int limit, AbortToken abort)
 {
     return TicketEndpoint::send(m_api, nickname,
-        u"/api/organizations/{org}/tickets/{}/participants", { ticketId },
-        Scope::OrganisationQuery, { { u"page"_s, page }, { u"limit"_s, limit } },
-        RequestOptions::get(std::move(abort)));
+        u"/api/organizations/{org}/tickets/{}/participants", { ticketId }, Scope::OrganisationQuery,
+        { { u"page"_s, page }, { u"limit"_s, limit } }, RequestOptions::get(std::move(abort)));
 }
 
 QCoro::Task<ApiResponse> ParticipantApi::addTicketParticipant(
@@ -39,8 +38,8 @@ QCoro::Task<ApiResponse> ParticipantApi::addTicketParticipant(
 {
     const QJsonObject body { { u"type"_s, type }, { u"user_id"_s, userId } };
     return TicketEndpoint::send(m_api, nickname,
-        u"/api/organizations/{org}/tickets/{}/participants", { ticketId },
-        Scope::OrganisationQuery, {}, RequestOptions::json("POST", body));
+        u"/api/organizations/{org}/tickets/{}/participants", { ticketId }, Scope::OrganisationQuery,
+        {}, RequestOptions::json("POST", body));
 }
 
 QCoro::Task<ApiResponse> ParticipantApi::deleteTicketParticipant(
@@ -54,8 +53,8 @@ QCoro::Task<ApiResponse> ParticipantApi::deleteTicketParticipant(
 QCoro::Task<ApiResponse> AssignableAgentApi::listAssignableAgents(
     QString nickname, int page, int limit, QString q, AbortToken abort)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/organizations/{org}/agent/assignable",
-        {}, Scope::OrganisationQuery,
+    return TicketEndpoint::send(m_api, nickname, u"/api/organizations/{org}/agent/assignable", {},
+        Scope::OrganisationQuery,
         { { u"page"_s, page }, { u"limit"_s, limit }, { u"q"_s, q.trimmed() } },
         RequestOptions::get(std::move(abort)));
 }
@@ -106,14 +105,14 @@ QCoro::Task<ApiResponse> TicketStatusApi::remove(QString nickname, QString id)
 
 QCoro::Task<ApiResponse> SlaPolicyApi::list(QString nickname, AbortToken abort)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/sla-policies", {},
-        Scope::OrganisationQuery, {}, RequestOptions::get(std::move(abort)));
+    return TicketEndpoint::send(m_api, nickname, u"/api/sla-policies", {}, Scope::OrganisationQuery,
+        {}, RequestOptions::get(std::move(abort)));
 }
 
 QCoro::Task<ApiResponse> SlaPolicyApi::create(QString nickname, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/sla-policies", {},
-        Scope::OrganisationQuery, {}, RequestOptions::json("POST", body));
+    return TicketEndpoint::send(m_api, nickname, u"/api/sla-policies", {}, Scope::OrganisationQuery,
+        {}, RequestOptions::json("POST", body));
 }
 
 QCoro::Task<ApiResponse> SlaPolicyApi::get(QString nickname, QString id)
@@ -159,8 +158,8 @@ QCoro::Task<ApiResponse> ProjectHandoffApi::projects(QString nickname, AbortToke
 QCoro::Task<ApiResponse> ProjectHandoffApi::pass(
     QString nickname, QString ticketId, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/tickets/{}/pass-to-project",
-        { ticketId }, Scope::OrganisationQuery, {}, RequestOptions::json("POST", body));
+    return TicketEndpoint::send(m_api, nickname, u"/api/tickets/{}/pass-to-project", { ticketId },
+        Scope::OrganisationQuery, {}, RequestOptions::json("POST", body));
 }
 
 // --- settings ---------------------------------------------------------------

@@ -73,7 +73,8 @@ bool boolOf(const QJsonValue &v, bool fallback)
 // A number as a script would print it: no fraction for whole values.
 QString numberText(double value)
 {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -187,8 +188,8 @@ Ticket Ticket::fromJson(const QJsonObject &o)
     t.description = text(o, u"description");
     t.priority = intOf(o.value(u"priority"), -1);
     t.ticketStatusId = orText(text(o, u"ticket_status_id"), text(status, u"id"));
-    t.ticketStatusName = orText(
-        firstText(o, { u"ticket_status_name", u"status_name" }), text(status, u"name"));
+    t.ticketStatusName
+        = orText(firstText(o, { u"ticket_status_name", u"status_name" }), text(status, u"name"));
     t.assignedAgentId = orText(text(o, u"assigned_agent_id"), text(agent, u"id"));
     t.assignedAgentName = orText(text(o, u"assigned_agent_name"), text(agent, u"name"));
     t.contactId = orText(text(o, u"contact_id"), text(contact, u"id"));

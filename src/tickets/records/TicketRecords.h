@@ -126,7 +126,8 @@ public:
     TicketRowView() = default;
     static TicketRowView fromJson(const QJsonObject &o, Layout layout = Layout::Inbox);
     /// Every item of a list answer (non-objects are skipped).
-    static QList<TicketRowView> listFromJson(const QJsonArray &items, Layout layout = Layout::Inbox);
+    static QList<TicketRowView> listFromJson(
+        const QJsonArray &items, Layout layout = Layout::Inbox);
 };
 
 class MessageAttachment {
@@ -222,7 +223,13 @@ public:
     bool isAssignedTo(const QString &assignedAgentId) const;
 };
 
-enum class SystemStatus { Open = 0, InProgress = 1, WaitingForCustomer = 2, Resolved = 3, Closed = 4 };
+enum class SystemStatus {
+    Open = 0,
+    InProgress = 1,
+    WaitingForCustomer = 2,
+    Resolved = 3,
+    Closed = 4
+};
 
 namespace SystemStatusText {
 /// "Open", "In Progress", "Waiting for Customer", "Resolved", "Closed".
