@@ -340,6 +340,21 @@ private Q_SLOTS:
         QVERIFY(!plain.isInternalNote());
     }
 
+    void messagePageShapes()
+    {
+        const MessagePage nestedPage = MessagePage::fromBody(
+            parse(R"({"data":{"items":[{"id":"m2"},{"id":"m1"}],"pagination":{"total":120}}})"));
+        QCOMPARE(nestedPage.messages.size(), 2);
+        QCOMPARE(nestedPage.messages[0].id, u"m2"_s);
+        QCOMPARE(nestedPage.total, 120);
+        const MessagePage bare
+            = MessagePage::fromBody(parse(R"({"data":[{"id":"m1"}],"pagination":{"total":51}})"));
+        QCOMPARE(bare.messages.size(), 1);
+        QCOMPARE(bare.total, 51);
+        QCOMPARE(MessagePage::fromBody(parse(R"({"data":[{"id":"m1"},{"id":"m0"}]})")).total, 2);
+        QCOMPARE(MessagePage::fromBody(parse(R"({"success":false})")).messages.size(), 0);
+    }
+
     void participantsAndAgents()
     {
         const ParticipantChoice agent

@@ -341,6 +341,24 @@ QString TicketMessage::displaySenderName() const
     return senderName.trimmed().isEmpty() ? u"Unknown User"_s : senderName;
 }
 
+MessagePage MessagePage::fromBody(const QJsonValue &body)
+{
+    const QJsonObject o = body.toObject();
+    const QJsonValue data = o.value(u"data");
+    const QJsonValue nestedItems = data.toObject().value(u"items");
+    const bool nestedShape = nestedItems.isArray();
+    const QJsonArray items = nestedShape ? nestedItems.toArray() : data.toArray();
+    MessagePage page;
+    for (const QJsonValue &item : items) {
+        if (item.isObject()) page.messages.append(TicketMessage::fromJson(item.toObject()));
+    }
+    const QJsonValue total = nestedShape
+        ? data.toObject().value(u"pagination").toObject().value(u"total")
+        : o.value(u"pagination").toObject().value(u"total");
+    page.total = intOf(total, int(items.size()));
+    return page;
+}
+
 // --- participants, agents ---------------------------------------------------
 
 TicketParticipant TicketParticipant::fromJson(const QJsonObject &o)

@@ -174,6 +174,18 @@ public:
     QString displaySenderName() const;
 };
 
+/// One page of a conversation's history, newest first as the service sends it.
+class MessagePage {
+public:
+    MessagePage() = default;
+    /// `data.items` with `data.pagination.total`, or `data` as an array with a
+    /// top-level `pagination.total`; the item count when no total is sent.
+    static MessagePage fromBody(const QJsonValue &body);
+
+    QList<TicketMessage> messages;
+    int total = 0;
+};
+
 class TicketParticipant {
 public:
     enum Type { Requester = 0, Agent = 2 };
