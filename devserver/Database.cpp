@@ -117,6 +117,15 @@ CREATE TABLE sla_alerts (
     R"(
 CREATE INDEX tickets_org_status ON tickets(org_id, status_id, assigned_agent_id);
 )",
+    R"(
+CREATE TABLE devices (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, user_id TEXT NOT NULL, platform TEXT NOT NULL,
+    token TEXT NOT NULL, created_at TEXT NOT NULL, updated_at TEXT NOT NULL,
+    UNIQUE(org_id, user_id, token));
+CREATE TABLE availability (
+    org_id TEXT NOT NULL, user_id TEXT NOT NULL, available INTEGER NOT NULL,
+    reason TEXT NOT NULL, changed_at TEXT NOT NULL, PRIMARY KEY(org_id, user_id));
+)",
 };
 
 } // namespace

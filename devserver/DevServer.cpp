@@ -7,12 +7,14 @@
 #include "Envelope.h"
 #include "dev/FaultSwitches.h"
 #include "identity/IdentityRoutes.h"
+#include "org/CustomerSimulator.h"
 #include "org/Events.h"
 #include "org/OrgRoutes.h"
 #include "org/SlaMonitor.h"
 #include "org/Sockets.h"
 #include "seed/DemoSeed.h"
 #include "storage/Storage.h"
+#include "updates/UpdateFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,9 @@ bool DevServer::start(QString *error)
     m_sla = std::make_unique<SlaMonitor>(m_services);
     m_services.sla = m_sla.get();
     m_faults = std::make_unique<FaultSwitches>(m_services);
+    m_updates = std::make_unique<UpdateFeed>(m_services);
+    if (!m_updates->prepare(dataDir + u"/secrets"_s, error)) return false;
+    m_simulator = std::make_unique<CustomerSimulator>(m_services);
 
     try {
         seed::ensureReferenceData(*m_db);
@@ -128,6 +133,7 @@ bool DevServer::start(QString *error)
             m_sockets->accept(m_http->nextPendingWebSocketConnection().release());
     });
     m_sla->start(m_options.slaScanSeconds * 1000);
+    m_simulator->start(m_options.simulateCustomersSeconds);
     return true;
 }
 
@@ -142,6 +148,8 @@ void DevServer::registerRoutes()
     registerOrgRoutes(m_router, m_services);
     registerStorageRoutes(m_router, m_services);
     m_faults->registerRoutes(m_router);
+    m_updates->registerRoutes(m_router);
+    m_simulator->registerRoutes(m_router);
 }
 
 Response DevServer::handle(Request &request)

@@ -13,12 +13,14 @@ class QTimer;
 namespace ombrel::devserver {
 
 class Auth;
+class CustomerSimulator;
 class Database;
 class Events;
 class FaultSwitches;
 class SlaMonitor;
 class Sockets;
 class Storage;
+class UpdateFeed;
 
 /// What route handlers need, handed to every area's registration function.
 struct Services {
@@ -64,6 +66,8 @@ private:
     std::unique_ptr<Events> m_events;
     std::unique_ptr<SlaMonitor> m_sla;
     std::unique_ptr<FaultSwitches> m_faults;
+    std::unique_ptr<UpdateFeed> m_updates;
+    std::unique_ptr<CustomerSimulator> m_simulator;
     std::unique_ptr<HttpServer> m_http;
     Router m_router;
     quint16 m_port = 0;

@@ -2,7 +2,9 @@
 #include "Options.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 
@@ -39,8 +41,20 @@ bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
     const QCommandLineOption slaScan(u"sla-scan"_s,
         u"Seconds between SLA clock checks (default 30)."_s, u"SECONDS"_s,
         QString::number(out->slaScanSeconds));
-    parser.addOptions(
-        { host, port, data, seed, publicUrl, appId, demoPassword, accessTtl, slaScan });
+    const QCommandLineOption updateVersion(u"update-version"_s,
+        u"Offer this version on the update feed under /updates/."_s, u"VERSION"_s);
+    const QCommandLineOption updatePackage(u"update-package"_s,
+        u"File served and signed as the update package (default: a small generated one)."_s,
+        u"FILE"_s);
+    const QCommandLineOption updateNotes(
+        u"update-notes"_s, u"Release notes of the offered version."_s, u"TEXT"_s);
+    const QCommandLineOption simulate(u"simulate-customers"_s,
+        u"Let a simulated customer write every SECONDS, with jitter (default off)."_s,
+        u"SECONDS"_s);
+    const QCommandLineOption webPushKey(u"webpush-public-key"_s,
+        u"Base64url P-256 public key handed to Web Push clients (default none)."_s, u"KEY"_s);
+    parser.addOptions({ host, port, data, seed, publicUrl, appId, demoPassword, accessTtl, slaScan,
+        updateVersion, updatePackage, updateNotes, simulate, webPushKey });
 
     auto fail = [exitCode](const QString &message) {
         std::fprintf(stderr, "ombrel-devserver: %s\n", qPrintable(message));
@@ -86,6 +100,31 @@ bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
     const int scan = parser.value(slaScan).toInt(&okay);
     if (!okay || scan < 1) return fail(u"--sla-scan must be a positive number of seconds"_s);
     out->slaScanSeconds = scan;
+
+    out->updateVersion = parser.value(updateVersion).trimmed();
+    static const QRegularExpression semver(
+        u"^\\d+\\.\\d+\\.\\d+(?:-[0-9A-Za-z.-]+)?(?:\\+[0-9A-Za-z.-]+)?$"_s);
+    if (parser.isSet(updateVersion) && !semver.match(out->updateVersion).hasMatch())
+        return fail(u"--update-version must be a version such as 1.2.3"_s);
+    out->updatePackage = parser.value(updatePackage);
+    out->updateNotes = parser.value(updateNotes);
+    if ((parser.isSet(updatePackage) || parser.isSet(updateNotes)) && out->updateVersion.isEmpty())
+        return fail(u"--update-package and --update-notes need --update-version"_s);
+    if (!out->updatePackage.isEmpty() && !QFileInfo(out->updatePackage).isFile())
+        return fail(u"--update-package must name a readable file"_s);
+    if (parser.isSet(simulate)) {
+        const int seconds = parser.value(simulate).toInt(&okay);
+        if (!okay || seconds < 1)
+            return fail(u"--simulate-customers must be a positive number of seconds"_s);
+        out->simulateCustomersSeconds = seconds;
+    }
+    out->webPushPublicKey = parser.value(webPushKey).trimmed();
+    if (!out->webPushPublicKey.isEmpty()) {
+        const auto point = QByteArray::fromBase64Encoding(out->webPushPublicKey.toLatin1(),
+            QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+        if (!point || point.decoded.size() != 65 || point.decoded.at(0) != 0x04)
+            return fail(u"--webpush-public-key must be a Base64url uncompressed P-256 point"_s);
+    }
     return true;
 }
 

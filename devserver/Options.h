@@ -16,6 +16,11 @@ struct Options {
     QString demoPassword = QStringLiteral("ombrel-demo");
     int accessTtl = 900; // seconds
     int slaScanSeconds = 30;
+    QString updateVersion; // empty: no update feed
+    QString updatePackage; // empty: a small generated package
+    QString updateNotes; // empty: "Ombrel Desk <version>"
+    int simulateCustomersSeconds = 0; // 0: off
+    QString webPushPublicKey; // Base64url P-256 public key; empty: Web Push not offered
 
     /// Parses the command line; on error or --help prints to stderr/stdout and sets *exitCode.
     static bool parse(const QStringList &arguments, Options *out, int *exitCode);

@@ -18,9 +18,20 @@ Events::Events(Services &services)
     : m_s(services)
 { }
 
-void Events::hub(const QString &orgId, const QString &type, const QJsonObject &data)
+QJsonObject Events::hub(const QString &orgId, const QString &type, const QJsonObject &data)
 {
-    m_s.sockets->sendToOrg(orgId, QJsonObject { { u"type"_s, type }, { u"data"_s, data } });
+    const QJsonObject event { { u"type"_s, type }, { u"data"_s, data } };
+    m_s.sockets->sendToOrg(orgId, event);
+    return event;
+}
+
+QStringList Events::orgAgents(const QString &orgId) const
+{
+    QStringList agents;
+    for (const QVariantMap &row :
+        m_s.db->all(u"SELECT user_id FROM agents WHERE org_id = ?"_s, { orgId }))
+        agents.append(row.value(u"user_id"_s).toString());
+    return agents;
 }
 
 void Events::notify(const QString &orgId, const QStringList &userIds, const QString &type,
@@ -134,12 +145,8 @@ void Events::ticketCreated(const OrgContext &ctx, const QJsonObject &t)
             { u"customer_name"_s, t.value(u"customer_name"_s) },
             { u"created_by_name"_s, t.value(u"created_by_name"_s) },
             { u"sender_id"_s, ctx.user.id } });
-    QStringList agents;
-    for (const QVariantMap &row :
-        m_s.db->all(u"SELECT user_id FROM agents WHERE org_id = ?"_s, { ctx.orgId }))
-        agents.append(row.value(u"user_id"_s).toString());
-    notify(ctx.orgId, without(agents, ctx.user.id), u"NEW_TICKET"_s, u"New ticket "_s + number,
-        t.value(u"title"_s).toString(), t.value(u"id"_s).toString());
+    notify(ctx.orgId, without(orgAgents(ctx.orgId), ctx.user.id), u"NEW_TICKET"_s,
+        u"New ticket "_s + number, t.value(u"title"_s).toString(), t.value(u"id"_s).toString());
 }
 
 void Events::statusChanged(const OrgContext &ctx, const QJsonObject &t, const QString &previousName)
@@ -213,6 +220,70 @@ void Events::customerEnquiry(const QString &orgId, const QJsonObject &t)
     notify(orgId, ticketWatchers(t), u"CUSTOMER_ENQUIRY"_s, number + u" · customer enquiry"_s,
         t.value(u"contact_name"_s).toString() + u" asked for an update"_s,
         t.value(u"id"_s).toString());
+}
+
+Events::CustomerMessage Events::customerMessage(const QString &orgId, const QString &ticketId,
+    const QString &contactId, const QString &contactName, const QString &content, bool enquiry)
+{
+    const QString id = newId();
+    const QString now = isoNow();
+    {
+        Transaction tx(*m_s.db);
+        m_s.db->exec(u"INSERT INTO messages(id, ticket_id, content, type, view_type, sender_id, "
+                     u"sender_name, created_at) VALUES(?, ?, ?, 1, 0, ?, ?, ?)"_s,
+            { id, ticketId, content, contactId, contactName, now });
+        // A customer's message is activity on the ticket but not a reply to it: the response
+        // clock keeps running and nobody's read marker moves.
+        m_s.db->exec(
+            u"UPDATE tickets SET last_message_at = ?, last_message_preview = ?, activity_at = ?, "
+            "updated_at = ? WHERE id = ? AND org_id = ?"_s,
+            { now, content.left(140), now, now, ticketId, orgId });
+        tx.commit();
+    }
+    CustomerMessage out;
+    out.message = loadMessageJson(*m_s.db, *m_s.storage, id);
+    m_s.sockets->sendToTicket(ticketId, out.message);
+
+    OrgContext nobody;
+    nobody.orgId = orgId;
+    const QJsonObject ticket = loadTicketJson(*m_s.db, nobody, ticketId);
+    const QString number = ticket.value(u"ticket_number"_s).toString();
+    const QString title = ticket.value(u"title"_s).toString();
+    QStringList watchers = ticketWatchers(ticket);
+    if (watchers.isEmpty()) watchers = orgAgents(orgId); // nobody works it yet: tell the team
+    if (enquiry) {
+        out.event = hub(orgId, u"CUSTOMER_ENQUIRY"_s,
+            { { u"ticket_id"_s, ticketId }, { u"ticket_number"_s, number },
+                { u"ticket_title"_s, title }, { u"contact_name"_s, contactName },
+                { u"message_id"_s, id }, { u"sender_id"_s, contactId }, { u"content"_s, content },
+                { u"last_message_at"_s, now } });
+        notify(orgId, watchers, u"CUSTOMER_ENQUIRY"_s, number + u" · customer enquiry"_s,
+            title + u" · "_s + contactName + u" asked for an update"_s, ticketId);
+        return out;
+    }
+    out.event = hub(orgId, u"NEW_MESSAGE"_s,
+        { { u"ticket_id"_s, ticketId }, { u"ticket_number"_s, number },
+            { u"ticket_title"_s, title }, { u"message_id"_s, id }, { u"sender_id"_s, contactId },
+            { u"sender_name"_s, contactName }, { u"preview"_s, content.left(120) },
+            { u"content"_s, content }, { u"view_type"_s, 0 }, { u"last_message_at"_s, now } });
+    notify(orgId, watchers, u"NEW_MESSAGE"_s, number + u" · "_s + contactName,
+        title + u": "_s + content.left(80), ticketId);
+    return out;
+}
+
+QJsonObject Events::customerTicket(
+    const QString &orgId, const QJsonObject &t, const QString &contactId)
+{
+    const QString number = t.value(u"ticket_number"_s).toString();
+    const QJsonObject event = hub(orgId, u"NEW_TICKET"_s,
+        { { u"id"_s, t.value(u"id"_s) }, { u"ticket_number"_s, number },
+            { u"title"_s, t.value(u"title"_s) }, { u"contact_name"_s, t.value(u"contact_name"_s) },
+            { u"customer_name"_s, t.value(u"customer_name"_s) },
+            { u"created_by_name"_s, t.value(u"created_by_name"_s) },
+            { u"sender_id"_s, contactId } });
+    notify(orgId, orgAgents(orgId), u"NEW_TICKET"_s, u"New ticket "_s + number,
+        t.value(u"title"_s).toString(), t.value(u"id"_s).toString());
+    return event;
 }
 
 } // namespace ombrel::devserver

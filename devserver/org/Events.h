@@ -42,12 +42,27 @@ public:
         int minutesLeft);
     void customerEnquiry(const QString &orgId, const QJsonObject &ticket);
 
+    /// What a customer's own message causes.
+    struct CustomerMessage {
+        QJsonObject message; // as sent on the conversation sockets
+        QJsonObject event; // as sent on the ticket hub
+    };
+    /// Stores a message written by the ticket's contact, sends it to the open conversations and
+    /// announces it on the hub: as NEW_MESSAGE, or as CUSTOMER_ENQUIRY when the customer asks
+    /// for an update.
+    CustomerMessage customerMessage(const QString &orgId, const QString &ticketId,
+        const QString &contactId, const QString &contactName, const QString &content, bool enquiry);
+    /// Announces a ticket that a customer opened; returns the hub event.
+    QJsonObject customerTicket(
+        const QString &orgId, const QJsonObject &ticket, const QString &contactId);
+
     void notify(const QString &orgId, const QStringList &userIds, const QString &type,
         const QString &title, const QString &body, const QString &ticketId);
 
 private:
     QStringList ticketWatchers(const QJsonObject &ticket) const; // assignee + agent participants
-    void hub(const QString &orgId, const QString &type, const QJsonObject &data);
+    QJsonObject hub(const QString &orgId, const QString &type, const QJsonObject &data);
+    QStringList orgAgents(const QString &orgId) const;
     Services &m_s;
 };
 

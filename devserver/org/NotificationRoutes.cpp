@@ -12,22 +12,36 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ombrel::devserver {
 
+/// A true/false query flag; absent or empty is false, anything else is a 400.
+static bool queryFlag(const Request &r, const QString &name)
+{
+    const QString value = r.queryValue(name);
+    if (value.isEmpty() || value == u"false"_s) return false;
+    if (value == u"true"_s) return true;
+    throw ApiError { 400, name + u" must be true or false"_s };
+}
+
+static qint64 unreadCount(Services &s, const OrgContext &ctx)
+{
+    return s.db
+        ->scalar(
+            u"SELECT COUNT(*) FROM notifications WHERE org_id = ? AND user_id = ? AND read_at IS NULL"_s,
+            { ctx.orgId, ctx.user.id })
+        .toLongLong();
+}
+
 void registerNotificationRoutes(Router &router, Services &s)
 {
     addOrgRoute(router, s, "GET", u"/notifications"_s, [&s](Request &r, const OrgContext &ctx) {
         const Paging p = paging(r, 50, 200);
-        const bool unreadOnly = r.queryValue(u"unread"_s) == u"true"_s;
+        const bool unreadOnly = queryFlag(r, u"unread"_s);
         const QString filter = unreadOnly ? u" AND read_at IS NULL"_s : QString();
         const qint64 total
             = s.db->scalar(u"SELECT COUNT(*) FROM notifications WHERE org_id = ? AND user_id = ?"_s
                           + filter,
                       { ctx.orgId, ctx.user.id })
                   .toLongLong();
-        const qint64 unread
-            = s.db->scalar(
-                      u"SELECT COUNT(*) FROM notifications WHERE org_id = ? AND user_id = ? AND read_at IS NULL"_s,
-                      { ctx.orgId, ctx.user.id })
-                  .toLongLong();
+        const qint64 unread = unreadCount(s, ctx);
         QJsonArray list;
         for (const QVariantMap &n :
             s.db->all(u"SELECT * FROM notifications WHERE org_id = ? AND user_id = ?"_s + filter
@@ -51,6 +65,11 @@ void registerNotificationRoutes(Router &router, Services &s)
     });
 
     addOrgRoute(
+        router, s, "GET", u"/notifications/unread-count"_s, [&s](Request &, const OrgContext &ctx) {
+            return ok(QJsonObject { { u"unread_count"_s, unreadCount(s, ctx) } });
+        });
+
+    addOrgRoute(
         router, s, "POST", u"/notifications/read-all"_s, [&s](Request &, const OrgContext &ctx) {
             const int n = s.db->exec(
                 u"UPDATE notifications SET read_at = ? WHERE org_id = ? AND user_id = ? AND read_at IS NULL"_s,
@@ -70,7 +89,7 @@ void registerNotificationRoutes(Router &router, Services &s)
         });
 
     addOrgRoute(router, s, "DELETE", u"/notifications"_s, [&s](Request &r, const OrgContext &ctx) {
-        const bool readOnly = r.queryValue(u"read"_s) == u"true"_s;
+        const bool readOnly = queryFlag(r, u"read"_s);
         const int n = s.db->exec(u"DELETE FROM notifications WHERE org_id = ? AND user_id = ?"_s
                 + (readOnly ? u" AND read_at IS NOT NULL"_s : QString()),
             { ctx.orgId, ctx.user.id });

@@ -29,6 +29,7 @@ void registerOrgRoutes(Router &router, Services &s)
     registerChatRoutes(router, s);
     registerUploadRoutes(router, s);
     registerNotificationRoutes(router, s);
+    registerShellRoutes(router, s);
     s.sockets->onChatMessage
         = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
               int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };

@@ -30,12 +30,29 @@ void registerChatRoutes(Router &router, Services &services);
 void registerUploadRoutes(Router &router, Services &services);
 void registerNotificationRoutes(Router &router, Services &services);
 void registerPermissionRoutes(Router &router, Services &services);
+void registerShellRoutes(Router &router, Services &services);
 
 /// Shared ticket operations (also used by the hand-off and the seeding).
 void changeTicketStatus(
     Services &s, const OrgContext &ctx, const QString &ticketId, const QString &statusId);
 void assignTicket(
     Services &s, const OrgContext &ctx, const QString &ticketId, const QString &agentId);
+/// A new ticket's stored fields; ids are already checked against the organisation.
+struct TicketDraft {
+    QString title;
+    QString description;
+    int priority = 1;
+    QString statusId;
+    QString contactId; // may be empty
+    QString customerId; // may be empty
+    QString createdByUserId; // empty when a customer opened it
+    QString createdByName;
+};
+/// Stores a ticket with its number, SLA due times, first status line, requester and automatic
+/// participants; announces nothing. Returns its id.
+QString insertTicket(Services &s, const QString &orgId, const TicketDraft &draft);
+QString defaultTicketStatus(Services &s, const QString &orgId);
+
 /// Adds a participant unless already present; returns true when added.
 bool addParticipant(Services &s, const QString &ticketId, const QString &userId,
     const QString &name, const QString &email, int type);

@@ -261,17 +261,41 @@ Response createTicket(
     errors.throwIfAny();
     if (statusId.isEmpty()) throw ApiError { 409, u"The organization has no ticket statuses"_s };
 
+    TicketDraft draft;
+    draft.title = title;
+    draft.description = description;
+    draft.priority = priority;
+    draft.statusId = statusId;
+    draft.contactId = contactId;
+    draft.customerId = customerId;
+    draft.createdByUserId = ctx.user.id;
+    draft.createdByName = ctx.user.displayName();
+    const QString id = insertTicket(s, ctx.orgId, draft);
+    const QJsonObject ticket = loadTicketJson(*s.db, ctx, id);
+    s.events->ticketCreated(ctx, ticket);
+    return created(ticket, u"Ticket created"_s);
+}
+
+} // namespace
+
+QString defaultTicketStatus(Services &s, const QString &orgId)
+{
+    return defaultStatus(s, orgId);
+}
+
+QString insertTicket(Services &s, const QString &orgId, const TicketDraft &d)
+{
     const QString id = newId();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto policy = s.db->one(
         u"SELECT * FROM sla_policies WHERE org_id = ? AND priority = ? ORDER BY created_at LIMIT 1"_s,
-        { ctx.orgId, priority });
+        { orgId, d.priority });
     {
         Transaction tx(*s.db);
         const qint64 number
             = s.db->scalar(
                       u"SELECT COALESCE(MAX(ticket_number), 1000) + 1 FROM tickets WHERE org_id = ?"_s,
-                      { ctx.orgId })
+                      { orgId })
                   .toLongLong();
         s.db->exec(
             u"INSERT INTO tickets(id, org_id, ticket_number, title, description, priority, "
@@ -279,10 +303,11 @@ Response createTicket(
             "contact_id, customer_id, created_by_user_id, created_by_name, created_at, updated_at, "
             "activity_at, "
             "sla_policy_id, response_due_at, resolution_due_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-            { id, ctx.orgId, number, title, description, priority, statusId,
-                contactId.isEmpty() ? QVariant() : QVariant(contactId),
-                customerId.isEmpty() ? QVariant() : QVariant(customerId), ctx.user.id,
-                ctx.user.displayName(), isoTime(now), isoTime(now), isoTime(now),
+            { id, orgId, number, d.title, d.description, d.priority, d.statusId,
+                d.contactId.isEmpty() ? QVariant() : QVariant(d.contactId),
+                d.customerId.isEmpty() ? QVariant() : QVariant(d.customerId),
+                d.createdByUserId.isEmpty() ? QVariant() : QVariant(d.createdByUserId),
+                d.createdByName, isoTime(now), isoTime(now), isoTime(now),
                 policy ? policy->value(u"id"_s) : QVariant(),
                 policy ? QVariant(
                     isoTime(now.addSecs(policy->value(u"response_time"_s).toLongLong() * 60)))
@@ -291,40 +316,36 @@ Response createTicket(
                     isoTime(now.addSecs(policy->value(u"resolution_time"_s).toLongLong() * 60)))
                        : QVariant() });
         const QString statusName
-            = s.db->scalar(u"SELECT name FROM ticket_statuses WHERE id = ?"_s, { statusId })
+            = s.db->scalar(u"SELECT name FROM ticket_statuses WHERE id = ?"_s, { d.statusId })
                   .toString();
         s.db->exec(u"INSERT INTO status_history(id, ticket_id, ticket_status_id, status_name, "
                    u"changed_at, changed_by_name) "
                    "VALUES(?,?,?,?,?,?)"_s,
-            { newId(), id, statusId, statusName, isoTime(now), ctx.user.displayName() });
-        if (!contactId.isEmpty()) {
+            { newId(), id, d.statusId, statusName, isoTime(now), d.createdByName });
+        if (!d.contactId.isEmpty()) {
             const auto contact = s.db->one(
-                u"SELECT display_name, email FROM contacts WHERE id = ?"_s, { contactId });
-            addParticipant(s, id, contactId, contact->value(u"display_name"_s).toString(),
+                u"SELECT display_name, email FROM contacts WHERE id = ?"_s, { d.contactId });
+            addParticipant(s, id, d.contactId, contact->value(u"display_name"_s).toString(),
                 contact->value(u"email"_s).toString(), 0);
         }
         const QJsonArray autoIds = QJsonDocument::fromJson(
             s.db->scalar(u"SELECT auto_participant_ids FROM ticket_settings WHERE org_id = ?"_s,
-                    { ctx.orgId })
+                    { orgId })
                 .toByteArray())
                                        .array();
         for (const QJsonValue &v : autoIds) {
             const auto agent = s.db->one(
                 u"SELECT u.id, u.email, u.first_name || ' ' || u.last_name AS name FROM agents a "
                 "JOIN users u ON u.id = a.user_id WHERE a.org_id = ? AND a.user_id = ?"_s,
-                { ctx.orgId, v.toString() });
+                { orgId, v.toString() });
             if (agent)
                 addParticipant(s, id, agent->value(u"id"_s).toString(),
                     agent->value(u"name"_s).toString(), agent->value(u"email"_s).toString(), 2);
         }
         tx.commit();
     }
-    const QJsonObject ticket = loadTicketJson(*s.db, ctx, id);
-    s.events->ticketCreated(ctx, ticket);
-    return created(ticket, u"Ticket created"_s);
+    return id;
 }
-
-} // namespace
 
 bool addParticipant(Services &s, const QString &ticketId, const QString &userId,
     const QString &name, const QString &email, int type)
@@ -453,9 +474,7 @@ void registerTicketRoutes(Router &router, Services &s)
                   " COALESCE(SUM("_s
                 + kBreachedExpr + u" AND s.system_status < 3), 0) AS sla_breached"_s + kFrom
                 + u" WHERE t.org_id = ?"_s,
-            { ctx.user.id, ctx.user.id, ctx.user.id,
-                ctx.user.id, now, now,
-                ctx.orgId });
+            { ctx.user.id, ctx.user.id, ctx.user.id, ctx.user.id, now, now, ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
             counts.insert(it.key(), it.value().toLongLong());

@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -82,6 +85,10 @@ private:
     QString m_globexId;
 
     QUrl url(const QString &path) const { return QUrl(m_base + path); }
+    HttpResult del(const QUrl &u, const QString &token)
+    {
+        return m_http.send("DELETE", u, {}, { { "Authorization", "Bearer " + token.toLatin1() } });
+    }
     QString acme(const QString &path) const { return m_base + u"/o/acme/api"_s + path; }
     QString wsUrl(const QString &path, const QString &token) const
     {
@@ -811,6 +818,472 @@ private Q_SLOTS:
 
         QCOMPARE(m_http.postJson(url(u"/__dev/fail"_s), { { u"status"_s, 200 } }).status, 422);
         QCOMPARE(m_http.postJson(url(u"/__dev/reset"_s), {}).status, 200);
+    }
+
+    void noUpdateFeedUnlessAsked()
+    {
+        for (const QString &path :
+            { u"/updates/latest.json"_s, u"/updates/package"_s, u"/updates/public-key"_s })
+            QCOMPARE(m_http.get(url(path)).status, 404);
+        QCOMPARE(m_http.get(QUrl(acme(u"/devices/webpush-key"_s)), m_demo.access).status, 404);
+    }
+
+    void updateFeedVerifiesWithMinisign()
+    {
+        const QString minisign = QStandardPaths::findExecutable(u"minisign"_s);
+        if (minisign.isEmpty()) QSKIP("the minisign tool is not installed");
+        QTemporaryDir dir;
+        const QString packagePath = dir.filePath(u"ombrel-desk-2.0.0.tar.gz"_s);
+        QByteArray package;
+        for (int i = 0; i < 5000; ++i)
+            package += QByteArray::number(i * 7919) + ' ';
+        QFile packageFile(packagePath);
+        QVERIFY(packageFile.open(QIODevice::WriteOnly));
+        packageFile.write(package);
+        packageFile.close();
+        const QString webPushKey = QString::fromLatin1(
+            (QByteArray(1, 0x04) + QByteArray(64, 'k'))
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QStringList args { u"--seed"_s, u"demo"_s, u"--update-version"_s, u"2.0.0"_s,
+            u"--update-package"_s, packagePath, u"--update-notes"_s, u"Faster inbox"_s,
+            u"--webpush-public-key"_s, webPushKey };
+
+        DevServerProcess server;
+        QVERIFY2(server.start(dir.filePath(u"data"_s), args), qPrintable(server.errorOutput()));
+        TestHttp http;
+        const HttpResult manifest = http.get(QUrl(server.baseUrl() + u"/updates/latest.json"_s));
+        QCOMPARE(manifest.status, 200);
+        const QJsonObject m = manifest.json();
+        QCOMPARE(m[u"version"_s].toString(), u"2.0.0"_s);
+        QCOMPARE(m[u"notes"_s].toString(), u"Faster inbox"_s);
+        QVERIFY(QDateTime::fromString(m[u"pub_date"_s].toString(), Qt::ISODate).isValid());
+        QString os = QSysInfo::kernelType();
+        if (os == u"winnt"_s) os = u"windows"_s;
+        QString arch = QSysInfo::currentCpuArchitecture();
+        if (arch == u"arm64"_s) arch = u"aarch64"_s;
+        const QJsonObject entry = m[u"platforms"_s][os + u'-' + arch].toObject();
+        QCOMPARE(entry[u"url"_s].toString(), server.baseUrl() + u"/updates/package"_s);
+
+        const HttpResult download = http.get(QUrl(entry[u"url"_s].toString()));
+        QCOMPARE(download.status, 200);
+        QCOMPARE(download.body, package);
+        const HttpResult key = http.get(QUrl(server.baseUrl() + u"/updates/public-key"_s));
+        QCOMPARE(key.status, 200);
+        const QByteArray publicKeyFile = QByteArray::fromBase64(key.body.trimmed());
+        const QList<QByteArray> keyLines = publicKeyFile.split('\n');
+        QVERIFY(keyLines[0].startsWith("untrusted comment: "));
+        QCOMPARE(QByteArray::fromBase64(keyLines[1]).size(), 42); // "Ed" + key id + key
+        const QByteArray signature
+            = QByteArray::fromBase64(entry[u"signature"_s].toString().toLatin1());
+        QVERIFY(signature.startsWith("untrusted comment: "));
+        QVERIFY(signature.contains("\ntrusted comment: "));
+
+        auto verify = [&](const QByteArray &data) {
+            QFile f(dir.filePath(u"downloaded"_s));
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(data);
+            f.close();
+            QFile sig(dir.filePath(u"downloaded.minisig"_s));
+            sig.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            sig.write(signature);
+            sig.close();
+            QProcess p;
+            p.start(minisign,
+                { u"-V"_s, u"-P"_s, QString::fromLatin1(keyLines[1]), u"-m"_s, f.fileName(),
+                    u"-x"_s, sig.fileName() });
+            p.waitForFinished(30000);
+            return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        QVERIFY(verify(download.body));
+        QByteArray tampered = download.body;
+        tampered[100] = char(tampered[100] ^ 1);
+        QVERIFY(!verify(tampered));
+
+        const QJsonObject vapid
+            = http.get(QUrl(server.baseUrl() + u"/o/acme/api/devices/webpush-key"_s),
+                      http.signIn(server.baseUrl(), u"demo@ombrel.test"_s).access)
+                  .json();
+        QCOMPARE(vapid[u"data"_s][u"public_key"_s].toString(), webPushKey);
+
+        // The signing key is made once and kept from the owner's eyes only.
+        QFile secret(dir.filePath(u"data/secrets/minisign.key"_s));
+        QCOMPARE(
+            secret.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        server.stop();
+        QVERIFY(server.start(dir.filePath(u"data"_s), args));
+        QCOMPARE(http.get(QUrl(server.baseUrl() + u"/updates/public-key"_s)).body, key.body);
+    }
+
+    void updateOptionsAreChecked_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("not a version") << QStringList { u"--update-version"_s, u"1.2"_s };
+        QTest::newRow("missing package") << QStringList { u"--update-version"_s, u"1.2.0"_s,
+            u"--update-package"_s, u"/nonexistent/pkg"_s };
+        QTest::newRow("package without version")
+            << QStringList { u"--update-package"_s, QStringLiteral(OMBREL_DEVSERVER_BIN) };
+        QTest::newRow("bad interval") << QStringList { u"--simulate-customers"_s, u"0"_s };
+        QTest::newRow("bad web push key") << QStringList { u"--webpush-public-key"_s, u"abc"_s };
+    }
+    void updateOptionsAreChecked()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        DevServerProcess server;
+        QVERIFY(!server.start(dir.path(), args));
+    }
+
+    void simulatedCustomerWritesLikeACustomer()
+    {
+        Socket hub;
+        QVERIFY(hub.open(
+            wsUrl(u"/o/acme/api/tickets/ws?organization_id="_s + m_acmeId, m_demo.access)));
+        const HttpResult opened = m_http.postJson(url(u"/__dev/simulate-customer"_s),
+            { { u"kind"_s, u"ticket"_s }, { u"organization"_s, u"acme"_s } });
+        QCOMPARE(opened.status, 200);
+        const QJsonObject o = opened.json()[u"data"_s].toObject();
+        const QString id = o[u"ticket_id"_s].toString();
+        const QString contactId = o[u"message"_s][u"sender_id"_s].toString();
+        QCOMPARE(o[u"nick_name"_s].toString(), u"acme"_s);
+        const QJsonObject newTicket = hub.waitFor([&](const QJsonObject &e) {
+            return e[u"type"_s] == u"NEW_TICKET"_s && e[u"data"_s][u"id"_s] == id;
+        });
+        QCOMPARE(newTicket[u"data"_s][u"sender_id"_s].toString(), contactId);
+        const QJsonObject ticket = m_http.get(QUrl(acme(u"/tickets/"_s + id)), m_demo.access)
+                                       .json()[u"data"_s]
+                                       .toObject();
+        QCOMPARE(ticket[u"contact_id"_s].toString(), contactId);
+        QCOMPARE(newTicket[u"data"_s][u"created_by_name"_s], ticket[u"contact_name"_s]);
+        QCOMPARE(newTicket[u"data"_s][u"contact_name"_s], ticket[u"contact_name"_s]);
+        QCOMPARE(ticket[u"unread_count"_s].toInt(), 1);
+
+        Socket chat;
+        QVERIFY(chat.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        const HttpResult wrote = m_http.postJson(url(u"/__dev/simulate-customer"_s),
+            { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s },
+                { u"ticket_id"_s, id } });
+        QCOMPARE(wrote.status, 200);
+        const QJsonObject message = wrote.json()[u"data"_s][u"message"_s].toObject();
+        QCOMPARE(message[u"sender_id"_s].toString(), contactId);
+        const QJsonObject pushed
+            = chat.waitFor([&](const QJsonObject &m) { return m[u"id"_s] == message[u"id"_s]; });
+        QCOMPARE(pushed[u"content"_s], message[u"content"_s]);
+        QCOMPARE(pushed[u"view_type"_s].toInt(), 0);
+        const QJsonObject event = hub.waitFor([&](const QJsonObject &e) {
+            return e[u"type"_s] == u"NEW_MESSAGE"_s && e[u"data"_s][u"ticket_id"_s] == id;
+        });
+        QCOMPARE(event[u"data"_s][u"sender_id"_s].toString(), contactId);
+        QCOMPARE(event[u"data"_s][u"sender_name"_s], ticket[u"contact_name"_s]);
+        QCOMPARE(event[u"data"_s][u"ticket_number"_s], ticket[u"ticket_number"_s]);
+        QCOMPARE(event[u"data"_s][u"ticket_title"_s], ticket[u"title"_s]);
+        QCOMPARE(event[u"data"_s][u"content"_s], message[u"content"_s]);
+        QVERIFY(!event[u"data"_s][u"preview"_s].toString().isEmpty());
+
+        const QJsonArray stored
+            = m_http.get(QUrl(acme(u"/chat/"_s + id + u"/messages"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0][u"id"_s], message[u"id"_s]);
+        const QJsonObject after = m_http.get(QUrl(acme(u"/tickets/"_s + id)), m_demo.access)
+                                      .json()[u"data"_s]
+                                      .toObject();
+        QCOMPARE(after[u"unread_count"_s].toInt(), 2);
+        QCOMPARE(after[u"sla_response_status"_s], ticket[u"sla_response_status"_s]); // no reply yet
+
+        const HttpResult asked = m_http.postJson(url(u"/__dev/simulate-customer"_s),
+            { { u"kind"_s, u"enquiry"_s }, { u"organization"_s, u"acme"_s },
+                { u"ticket_id"_s, id } });
+        QCOMPARE(asked.status, 200);
+        const QJsonObject enquiry = hub.waitFor([&](const QJsonObject &e) {
+            return e[u"type"_s] == u"CUSTOMER_ENQUIRY"_s && e[u"data"_s][u"ticket_id"_s] == id;
+        });
+        QCOMPARE(enquiry[u"data"_s][u"contact_name"_s], ticket[u"contact_name"_s]);
+        QCOMPARE(enquiry[u"data"_s][u"ticket_title"_s], ticket[u"title"_s]);
+        QCOMPARE(enquiry[u"data"_s][u"ticket_number"_s], ticket[u"ticket_number"_s]);
+
+        // Nobody works the ticket yet, so the whole team hears of it.
+        const QJsonArray notes = m_http.get(QUrl(acme(u"/notifications?limit=5"_s)), m_demo.access)
+                                     .json()[u"data"_s][u"notifications"_s]
+                                     .toArray();
+        QCOMPARE(notes[0][u"type"_s].toString(), u"CUSTOMER_ENQUIRY"_s);
+        QCOMPARE(notes[0][u"ticket_id"_s].toString(), id);
+
+        // Without choices the simulator still does something sensible.
+        const HttpResult any = m_http.postJson(url(u"/__dev/simulate-customer"_s), {});
+        QCOMPARE(any.status, 200);
+        QVERIFY(QStringList({ u"message"_s, u"enquiry"_s, u"ticket"_s })
+                    .contains(any.json()[u"data"_s][u"kind"_s].toString()));
+    }
+
+    void simulateSwitchRefusesBadChoices_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown kind") << u"{\"kind\":\"shout\"}"_s << 422;
+        QTest::newRow("kind not a string") << u"{\"kind\":[1]}"_s << 422;
+        QTest::newRow("unknown organisation") << u"{\"organization\":\"nobody\"}"_s << 404;
+        QTest::newRow("unknown ticket")
+            << u"{\"kind\":\"message\",\"organization\":\"acme\",\"ticket_id\":\"x' OR 1=1 --\"}"_s
+            << 404;
+        QTest::newRow("ticket of another organisation")
+            << u"{\"kind\":\"message\",\"organization\":\"globex\",\"ticket_id\":\"ACME_TICKET\"}"_s
+            << 404;
+        QTest::newRow("not json") << u"{kind"_s << 400;
+    }
+    void simulateSwitchRefusesBadChoices()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        body.replace(u"ACME_TICKET"_s, anyTicket(m_demo.access));
+        const HttpResult r = m_http.send("POST", url(u"/__dev/simulate-customer"_s), body.toUtf8(),
+            { { "Content-Type", "application/json" } });
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.json()[u"success"_s].toBool(), false);
+        if (status == 422) QVERIFY(r.json()[u"errors"_s][u"fields"_s].isObject());
+    }
+
+    void notificationPagesAndUnreadCount()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(m_http
+                         .postJson(url(u"/__dev/simulate-customer"_s),
+                             { { u"kind"_s, u"ticket"_s }, { u"organization"_s, u"acme"_s } })
+                         .status,
+                200);
+        const HttpResult first
+            = m_http.get(QUrl(acme(u"/notifications?page=1&limit=2&organization_id="_s + m_acmeId)),
+                m_demo.access);
+        QCOMPARE(first.status, 200);
+        const QJsonObject data = first.json()[u"data"_s].toObject();
+        QCOMPARE(data[u"notifications"_s].toArray().size(), 2);
+        const int total = data[u"pagination"_s][u"total"_s].toInt();
+        QVERIFY(total >= 3);
+        QCOMPARE(data[u"pagination"_s][u"totalPages"_s].toInt(), (total + 1) / 2);
+        const HttpResult second
+            = m_http.get(QUrl(acme(u"/notifications?page=2&limit=2"_s)), m_demo.access);
+        QVERIFY(second.json()[u"data"_s][u"notifications"_s][0][u"id"_s]
+            != data[u"notifications"_s][0][u"id"_s]);
+        const int unread = data[u"unread_count"_s].toInt();
+        QVERIFY(unread >= 3);
+        const HttpResult count
+            = m_http.get(QUrl(acme(u"/notifications/unread-count"_s)), m_demo.access);
+        QCOMPARE(count.json()[u"data"_s][u"unread_count"_s].toInt(), unread);
+        QCOMPARE(m_http.get(QUrl(acme(u"/notifications?unread=true&limit=200"_s)), m_demo.access)
+                     .json()[u"data"_s][u"pagination"_s][u"total"_s]
+                     .toInt(),
+            unread);
+        QCOMPARE(
+            m_http.get(QUrl(acme(u"/notifications?unread=maybe"_s)), m_demo.access).status, 400);
+        QCOMPARE(m_http.get(QUrl(acme(u"/notifications/unread-count"_s))).status, 401);
+        QCOMPARE(
+            m_http.get(QUrl(acme(u"/notifications/unread-count"_s)), m_sam.access).status, 403);
+        // Someone else's notification cannot be read or removed.
+        const QString mine = data[u"notifications"_s][0][u"id"_s].toString();
+        QCOMPARE(m_http
+                     .postJson(QUrl(m_base + u"/o/globex/api/notifications/"_s + mine + u"/read"_s),
+                         {}, m_sam.access)
+                     .status,
+            404);
+        QCOMPARE(del(QUrl(acme(u"/notifications?read=sometimes"_s)), m_demo.access).status, 400);
+        QCOMPARE(m_http.get(QUrl(acme(u"/notifications/unread-count"_s)), m_demo.access)
+                     .json()[u"data"_s][u"unread_count"_s]
+                     .toInt(),
+            unread);
+    }
+
+    void devicesBelongToTheirUserAndOrganisation()
+    {
+        const QString devices = acme(u"/devices"_s);
+        const QString token = u"fcm:abc/def+ghi=="_s; // characters that need encoding in a path
+        HttpResult r = m_http.postJson(QUrl(devices),
+            { { u"platform"_s, u"android"_s }, { u"token"_s, token },
+                { u"organization_id"_s, m_acmeId } },
+            m_demo.access);
+        QCOMPARE(r.status, 201);
+        const QString id = r.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(r.json()[u"data"_s][u"platform"_s].toString(), u"android"_s);
+        r = m_http.postJson(QUrl(devices),
+            { { u"platform"_s, u"android"_s }, { u"token"_s, token },
+                { u"organization_id"_s, m_acmeId } },
+            m_demo.access);
+        QCOMPARE(r.status, 200); // registering again keeps one record
+        QCOMPARE(r.json()[u"data"_s][u"id"_s].toString(), id);
+        QCOMPARE(m_http
+                     .postJson(QUrl(m_base + u"/o/globex/api/devices"_s),
+                         { { u"platform"_s, u"ios"_s }, { u"token"_s, token } }, m_sam.access)
+                     .status,
+            201);
+        const QJsonArray list
+            = m_http.get(QUrl(devices), m_demo.access).json()[u"data"_s].toArray();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0][u"token"_s].toString(), token);
+
+        const QUrl byToken(devices + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(token)));
+        QCOMPARE(del(byToken, m_sam.access).status, 403); // sam is not in acme
+        QCOMPARE(del(byToken, m_demo.access).status, 200);
+        QCOMPARE(del(byToken, m_demo.access).status, 404);
+        QCOMPARE(m_http.get(QUrl(devices), m_demo.access).json()[u"data"_s].toArray().size(), 0);
+        QCOMPARE(m_http.get(QUrl(m_base + u"/o/globex/api/devices"_s), m_sam.access)
+                     .json()[u"data"_s]
+                     .toArray()
+                     .size(),
+            1); // sam's own registration is untouched
+
+        const QString subscription = u"{\"endpoint\":\"https://push.example/x\",\"keys\":{}}"_s;
+        QCOMPARE(
+            m_http
+                .postJson(QUrl(devices),
+                    { { u"platform"_s, u"web"_s }, { u"token"_s, subscription } }, m_demo.access)
+                .status,
+            201);
+        QCOMPARE(m_http
+                     .postJson(QUrl(devices + u"/unregister"_s), { { u"token"_s, subscription } },
+                         m_demo.access)
+                     .status,
+            200);
+        QCOMPARE(m_http
+                     .postJson(QUrl(devices + u"/unregister"_s), { { u"token"_s, subscription } },
+                         m_demo.access)
+                     .status,
+            404);
+    }
+
+    void deviceRequestsAreChecked_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("field");
+        const QString good = u"{\"platform\":\"ios\",\"token\":\"t1\"}"_s;
+        QTest::newRow("no token") << u"none"_s << u"/devices"_s << good << 401 << QString();
+        QTest::newRow("not a member") << u"sam"_s << u"/devices"_s << good << 403 << QString();
+        QTest::newRow("unknown platform")
+            << u"demo"_s << u"/devices"_s << u"{\"platform\":\"desktop\",\"token\":\"t1\"}"_s << 422
+            << u"platform"_s;
+        QTest::newRow("empty token")
+            << u"demo"_s << u"/devices"_s << u"{\"platform\":\"ios\",\"token\":\" \"}"_s << 422
+            << u"token"_s;
+        QTest::newRow("token not a string")
+            << u"demo"_s << u"/devices"_s << u"{\"platform\":\"ios\",\"token\":5}"_s << 422
+            << u"token"_s;
+        QTest::newRow("other organisation in body")
+            << u"demo"_s << u"/devices"_s
+            << u"{\"platform\":\"ios\",\"token\":\"t1\",\"organization_id\":\"GLOBEX\"}"_s << 422
+            << u"organization_id"_s;
+        QTest::newRow("other organisation in query")
+            << u"demo"_s << u"/devices?organization_id=GLOBEX"_s << good << 400 << QString();
+        QTest::newRow("not json") << u"demo"_s << u"/devices"_s << u"[1"_s << 400 << QString();
+        QTest::newRow("unregister without token")
+            << u"demo"_s << u"/devices/unregister"_s << u"{}"_s << 422 << u"token"_s;
+        QTest::newRow("unregister not a member")
+            << u"sam"_s << u"/devices/unregister"_s << u"{\"token\":\"t1\"}"_s << 403 << QString();
+    }
+    void deviceRequestsAreChecked()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        body.replace(u"GLOBEX"_s, m_globexId);
+        path.replace(u"GLOBEX"_s, m_globexId);
+        QList<std::pair<QByteArray, QByteArray>> headers { { "Content-Type", "application/json" } };
+        if (who != u"none"_s)
+            headers.append({ "Authorization",
+                "Bearer " + (who == u"sam"_s ? m_sam.access : m_demo.access).toLatin1() });
+        const HttpResult r = m_http.send("POST", QUrl(acme(path)), body.toUtf8(), headers);
+        QCOMPARE(r.status, status);
+        if (!field.isEmpty())
+            QVERIFY(r.json()[u"errors"_s][u"fields"_s].toObject().contains(field));
+        QVERIFY(m_http.get(QUrl(acme(u"/devices"_s)), m_demo.access)
+                    .json()[u"data"_s]
+                    .toArray()
+                    .isEmpty());
+    }
+
+    void availabilityIsKeptPerOrganisation()
+    {
+        const QUrl mine(acme(u"/me/availability"_s));
+        HttpResult r = m_http.get(mine, m_demo.access);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()[u"data"_s][u"available"_s].toBool(), false);
+        QCOMPARE(r.json()[u"data"_s][u"reason"_s].toString(), u"manual"_s);
+        QVERIFY(r.json()[u"data"_s][u"changed_at"_s].isNull());
+
+        r = m_http.putJson(mine, { { u"available"_s, true } }, m_demo.access);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()[u"data"_s][u"available"_s].toBool(), true);
+        QCOMPARE(r.json()[u"data"_s][u"reason"_s].toString(), u"manual"_s);
+        const QString checkedIn = r.json()[u"data"_s][u"changed_at"_s].toString();
+        QVERIFY(QDateTime::fromString(checkedIn, Qt::ISODateWithMs).isValid());
+        r = m_http.putJson(
+            mine, { { u"available"_s, true }, { u"reason"_s, u"manual"_s } }, m_demo.access);
+        QCOMPARE(r.json()[u"data"_s][u"changed_at"_s].toString(), checkedIn); // nothing changed
+        QCOMPARE(m_http.get(mine, m_demo.access).json()[u"data"_s][u"available"_s].toBool(), true);
+
+        r = m_http.putJson(
+            mine, { { u"available"_s, false }, { u"reason"_s, u"idle"_s } }, m_demo.access);
+        QCOMPARE(r.json()[u"data"_s][u"available"_s].toBool(), false);
+        QCOMPARE(r.json()[u"data"_s][u"reason"_s].toString(), u"idle"_s);
+        QVERIFY(r.json()[u"data"_s][u"changed_at"_s].toString() >= checkedIn);
+
+        // The other organisation and the other user keep their own state.
+        const QJsonObject globex
+            = m_http.get(QUrl(m_base + u"/o/globex/api/me/availability"_s), m_demo.access)
+                  .json()[u"data"_s]
+                  .toObject();
+        QCOMPARE(globex[u"available"_s].toBool(), false);
+        QVERIFY(globex[u"changed_at"_s].isNull());
+        QCOMPARE(m_http
+                     .putJson(QUrl(m_base + u"/o/globex/api/me/availability"_s),
+                         { { u"available"_s, true } }, m_sam.access)
+                     .status,
+            200);
+        QCOMPARE(m_http.get(QUrl(m_base + u"/o/globex/api/me/availability"_s), m_demo.access)
+                     .json()[u"data"_s][u"available"_s]
+                     .toBool(),
+            false);
+    }
+
+    void availabilityRequestsAreChecked_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no token") << u"none"_s << u"{\"available\":true}"_s << 401 << QString();
+        QTest::newRow("not a member") << u"sam"_s << u"{\"available\":true}"_s << 403 << QString();
+        QTest::newRow("no state") << u"demo"_s << u"{\"reason\":\"manual\"}"_s << 422
+                                  << u"available"_s;
+        QTest::newRow("state as text")
+            << u"demo"_s << u"{\"available\":\"yes\"}"_s << 422 << u"available"_s;
+        QTest::newRow("unknown reason")
+            << u"demo"_s << u"{\"available\":false,\"reason\":\"lunch\"}"_s << 422 << u"reason"_s;
+        QTest::newRow("service-only reason")
+            << u"demo"_s << u"{\"available\":false,\"reason\":\"offline\"}"_s << 422 << u"reason"_s;
+        QTest::newRow("not json") << u"demo"_s << u"available=true"_s << 400 << QString();
+    }
+    void availabilityRequestsAreChecked()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(QString, field);
+        const QUrl mine(acme(u"/me/availability"_s));
+        const QJsonObject before = m_http.get(mine, m_demo.access).json()[u"data"_s].toObject();
+        QList<std::pair<QByteArray, QByteArray>> headers { { "Content-Type", "application/json" } };
+        if (who != u"none"_s)
+            headers.append({ "Authorization",
+                "Bearer " + (who == u"sam"_s ? m_sam.access : m_demo.access).toLatin1() });
+        const HttpResult r = m_http.send("PUT", mine, body.toUtf8(), headers);
+        QCOMPARE(r.status, status);
+        if (!field.isEmpty())
+            QVERIFY(r.json()[u"errors"_s][u"fields"_s].toObject().contains(field));
+        QCOMPARE(m_http.get(mine, m_demo.access).json()[u"data"_s].toObject(), before);
+        if (who == u"none"_s) QCOMPARE(m_http.get(mine).status, 401);
+        if (who == u"sam"_s) QCOMPARE(m_http.get(mine, m_sam.access).status, 403);
     }
 
     void dataSurvivesRestart()

@@ -135,8 +135,9 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
                     co_return BridgeResult::failure(u"The update is no longer available"_s);
                 const QJsonValue channel = args.value(u"onEvent");
                 qint64 index = 0;
-                const QString error = co_await updater->downloadAndInstall(*update,
-                    [b, channel, &index](const Updater::Event &e) {
+                // Named, not a temporary inside co_await (gcc 12 destroys those twice).
+                const std::function<void(const Updater::Event &)> onEvent
+                    = [b, channel, &index](const Updater::Event &e) {
                         if (!b)
                             return;
                         QJsonObject msg;
@@ -155,7 +156,9 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
                             break;
                         }
                         b->sendOnChannel(channel, index++, msg, e.kind == Updater::Event::Finished);
-                    });
+                      };
+                const UpdateInfo offered = *update;
+                const QString error = co_await updater->downloadAndInstall(offered, onEvent);
                 if (!error.isEmpty())
                     co_return BridgeResult::failure(error);
                 co_return BridgeResult::answer();

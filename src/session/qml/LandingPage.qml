@@ -12,6 +12,8 @@ Rectangle {
     required property LandingViewModel viewModel
 
     color: Theme.background
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Ombrel Desk"
     Component.onCompleted: viewModel.enter()
 
     // Header: product name, then the session's actions.
@@ -27,7 +29,7 @@ Rectangle {
             spacing: Theme.spacingM
 
             Image {
-                source: "qrc:/ombrel/assets/ombrel-desk.svg"
+                source: "qrc:/Ombrel/Assets/icons/ombrel-desk.svg"
                 sourceSize: Qt.size(28, 28)
                 Accessible.ignored: true
             }

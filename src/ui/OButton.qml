@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic as B
+
+// The standard push button. `primary` fills it with the accent colour.
+// A screen reader's Press action clicks it.
+B.Button {
+    id: control
+
+    property bool primary: false
+
+    implicitHeight: Theme.controlHeight
+    leftPadding: Theme.spacingL
+    rightPadding: Theme.spacingL
+    font.pixelSize: Theme.fontSizeBody
+
+    Accessible.role: Accessible.Button
+    Accessible.name: control.text
+    Accessible.onPressAction: control.clicked()
+
+    contentItem: Text {
+        text: control.text
+        textFormat: Text.PlainText
+        font: control.font
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: !control.enabled ? Theme.textMuted : control.primary ? Theme.textOnAccent : Theme.text
+    }
+
+    background: Rectangle {
+        radius: Theme.radius
+        color: {
+            if (!control.primary)
+                return control.down ? Theme.border : control.hovered ? Theme.surfaceMuted : Theme.surface
+            if (!control.enabled)
+                return Theme.surfaceMuted
+            return control.down ? Theme.accentPressed : control.hovered ? Theme.accentHover : Theme.accent
+        }
+        border.width: control.visualFocus ? 2 : control.primary ? 0 : 1
+        border.color: control.visualFocus ? Theme.focusRing : Theme.border
+    }
+}

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window, the tray and the first pages, offscreen, with the
+// application wired as the program wires it.
+
+#include "app/AppServices.h"
+#include "host/MainWindow.h"
+#include "host/StartupContext.h"
+#include "host/Tray.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+/// The visible item whose accessible name is \a name, or null.
+QQuickItem *findAccessible(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible()) return nullptr;
+    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item)) {
+        if (a->text(QAccessible::Name) == name) return item;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findAccessible(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool press(QQuickItem *item)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+    if (!a || !a->actionInterface()) return false;
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+/// Counts the host's warnings that mention \a needle.
+struct WarningCounter {
+    explicit WarningCounter(const char *needle)
+    {
+        s_needle = needle;
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&handler);
+    }
+    ~WarningCounter() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.contains(QLatin1String(s_needle))) ++s_count;
+        s_previous(type, context, message);
+    }
+    static inline const char *s_needle = nullptr;
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        AppOptions options;
+        options.storePath = m_dir->filePath(u"state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        };
+        m_services = std::make_unique<AppServices>(BuildSettings::fromEnvironment(), nullptr, options);
+        m_router = m_services->router();
+        m_engine = std::make_unique<QQmlEngine>();
+        MainWindow::configureEngine(*m_engine);
+        m_window = std::make_unique<MainWindow>(
+            m_engine.get(), u"Ombrel Desk"_s, MainWindow::applicationIcon());
+        m_window->setInitialProperties({ { u"app"_s, QVariant::fromValue(m_services.get()) } });
+        m_window->setSource(MainWindow::mainQml());
+        QCOMPARE(m_window->status(), QQuickView::Ready);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_engine.reset();
+        m_services.reset();
+        m_opened.clear();
+    }
+
+    void geometryAndTitle()
+    {
+        QCOMPARE(m_window->title(), u"Ombrel Desk"_s);
+        QCOMPARE(m_window->objectName(), u"main"_s);
+        QCOMPARE(m_window->size(), QSize(1440, 900));
+        QCOMPARE(m_window->minimumSize(), QSize(900, 600));
+        QVERIFY(!m_window->icon().isNull());
+
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // A window larger than allowed shrinks to the minimum and no further.
+        m_window->resize(400, 300);
+        QTRY_COMPARE(m_window->size(), QSize(900, 600));
+        QCOMPARE(m_window->rootObject()->size(), QSizeF(900, 600));
+    }
+
+    void closeHidesAndKeepsState()
+    {
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_router->navigate(u"/somewhere"_s);
+        QQuickItem *root = m_window->rootObject();
+
+        QVERIFY(!m_window->close());
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(lastClosed.count(), 0);
+        QCOMPARE(m_window->rootObject(), root);
+
+        // Back with the content it had.
+        m_window->setWindowStates(Qt::WindowMinimized);
+        m_window->showFromTray();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
+        QVERIFY(findAccessible(m_window->rootObject(), u"Back to start"_s));
+
+        m_window->hide();
+        m_window->setWindowStates(Qt::WindowMinimized);
+        m_window->bringForward();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
+    }
+
+    void pagesFollowTheRouter()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QQuickItem *root = m_window->rootObject();
+        QVERIFY(findAccessible(root, u"Ombrel Desk"_s));
+
+        // A screen reader presses the landing page's button.
+        QQuickItem *signIn = findAccessible(root, u"Sign In"_s);
+        QVERIFY(signIn);
+        QVERIFY(press(signIn));
+        QCOMPARE(m_router->path(), u"/login"_s);
+        QTRY_VERIFY(findAccessible(root, u"Finish signing in in your browser"_s));
+        QVERIFY(!findAccessible(root, u"Sign In"_s));
+        QCOMPARE(m_opened.size(), 1); // the identity server's page, in the browser
+        QCOMPARE(m_opened.first().path(), u"/oauth/authorize"_s);
+        QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // main() makes the title follow
+
+        m_router->replace(u"/nowhere"_s);
+        QTRY_VERIFY(findAccessible(root, u"Not found"_s));
+
+        QQuickItem *back = findAccessible(root, u"Back to start"_s);
+        QVERIFY(back);
+        QVERIFY(press(back));
+        QCOMPARE(m_router->path(), u"/"_s);
+        QTRY_VERIFY(findAccessible(root, u"Sign In"_s));
+    }
+
+    void notFoundShowsRoutesAsPlainText()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const QString hostile = u"/<b>x</b><img src=\"http://example.com/a.png\">"_s;
+        m_router->navigate(hostile);
+        QTRY_VERIFY(findAccessible(m_window->rootObject(), u"Not found"_s));
+        QQuickItem *shown = findAccessible(m_window->rootObject(), m_router->path());
+        QVERIFY(shown);
+        QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void trayMenuAndClicks()
+    {
+        Tray tray(m_window.get(), MainWindow::applicationIcon());
+        QCOMPARE(tray.icon()->objectName(), u"main"_s);
+        QCOMPARE(tray.icon()->toolTip(), u"Ombrel Desk"_s);
+        QCOMPARE(tray.icon()->contextMenu(), tray.menu());
+        QStringList texts;
+        for (QAction *a : tray.menu()->actions())
+            texts.append(a->text());
+        QCOMPARE(texts, (QStringList { u"Open Ombrel Desk"_s, u"Quit Ombrel Desk"_s }));
+
+        // Only a left click (on release) shows the window.
+        for (auto reason : { QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
+                 QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown }) {
+            Q_EMIT tray.icon()->activated(reason);
+            QVERIFY(!m_window->isVisible());
+        }
+        Q_EMIT tray.icon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(m_window->isVisible());
+
+        m_window->close();
+        QVERIFY(!m_window->isVisible());
+        tray.openAction()->trigger();
+        QVERIFY(m_window->isVisible());
+
+        QSignalSpy quit(&tray, &Tray::quitRequested);
+        m_window->hide();
+        tray.quitAction()->trigger();
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void withoutTrayWarnsOnce()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a system tray");
+        WarningCounter warnings("no system tray");
+        Tray tray(m_window.get(), MainWindow::applicationIcon());
+        QVERIFY(!tray.isAvailable());
+        m_window->show();
+        m_window->close();
+        tray.openAction()->trigger();
+        Q_EMIT tray.icon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(warnings.count(), 1);
+    }
+
+    void startupContextOnItsOwnThread()
+    {
+        QThread *thread = nullptr;
+        uint stack = 0;
+        const StartupContext context = StartupContext::buildOnStartupThread([&] {
+            thread = QThread::currentThread();
+            stack = thread->stackSize();
+            return StartupContext::create();
+        });
+        QVERIFY(thread && thread != QThread::currentThread());
+        QCOMPARE(stack, 8388608u);
+        QCOMPARE(context.settings.productName, u"Ombrel Desk"_s);
+        // The UI is in the executable, not on disk.
+        QVERIFY(context.hasAsset(u":/Ombrel/App/Main.qml"_s));
+        QVERIFY(context.hasAsset(u":/Ombrel/Session/qml/LandingPage.qml"_s));
+        QVERIFY(context.hasAsset(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
+        QVERIFY(m_window->source().scheme() == u"qrc"_s);
+        for (const QString &path : m_engine->importPathList())
+            QVERIFY2(path.startsWith(u"qrc:"_s)
+                    || path == QLibraryInfo::path(QLibraryInfo::QmlImportsPath),
+                qPrintable(path));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppServices> m_services;
+    Router *m_router = nullptr;
+    QList<QUrl> m_opened;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_app_window.moc"

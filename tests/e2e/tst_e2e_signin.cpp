@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A new user signs in, end to end: the landing page's "Sign In" opens the
+// identity server's page in the "browser" (this test, over real HTTP), the
+// browser's redirect comes back as a deep link through a real second start
+// of the program, and the user lands on their organisation's dashboard.
+
+#include "DevServerProcess.h"
+#include "app/AppServices.h"
+#include "host/DeepLinkDispatcher.h"
+#include "host/HostIdentity.h"
+#include "host/MainWindow.h"
+#include "host/SingleInstance.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QQuickItem *findAccessible(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item))
+        if (a->text(QAccessible::Name) == name)
+            return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findAccessible(child, name))
+            return found;
+    return nullptr;
+}
+
+bool press(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = findAccessible(root, name);
+    QAccessibleInterface *a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!a || !a->actionInterface())
+        return false;
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+} // namespace
+
+class TestE2eSignIn : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QProcessEnvironment m_env;
+    DevServerProcess m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Folders of our own, for this process and the second start.
+        m_env = QProcessEnvironment::systemEnvironment();
+        const QString home = m_root.filePath(u"home"_s);
+        const QString runtime = m_root.filePath(u"run"_s);
+        QDir().mkpath(home);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QList<std::pair<const char *, QString>> folders { { "HOME", home },
+            { "XDG_DATA_HOME", home + u"/.local/share"_s }, { "XDG_CONFIG_HOME", home + u"/.config"_s },
+            { "XDG_CACHE_HOME", home + u"/.cache"_s }, { "XDG_STATE_HOME", home + u"/.local/state"_s },
+            { "XDG_RUNTIME_DIR", runtime } };
+        for (const auto &[name, value] : folders) {
+            m_env.insert(QString::fromLatin1(name), value);
+            qputenv(name, value.toLocal8Bit());
+        }
+        HostIdentity::apply();
+        QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
+    }
+
+    void signInThroughTheBrowserAndADeepLink()
+    {
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+
+        SingleInstance instance(HostIdentity::singleInstanceName());
+        QVERIFY(instance.listen());
+        DeepLinkDispatcher deepLinks({ settings.deepLinkScheme() });
+
+        QList<QUrl> opened;
+        AppOptions options;
+        options.tryKeychain = false;
+        options.openUrl = [&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        AppServices app(settings, &deepLinks, options);
+        connect(&instance, &SingleInstance::messageReceived, &deepLinks,
+            [&deepLinks](const QStringList &arguments, const QString &) { deepLinks.offer(arguments); });
+        QCoro::waitFor(app.start());
+
+        QQmlEngine engine;
+        MainWindow::configureEngine(engine);
+        MainWindow window(&engine, settings.productName, MainWindow::applicationIcon());
+        window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&app) } });
+        window.setSource(MainWindow::mainQml());
+        QCOMPARE(window.status(), QQuickView::Ready);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The user presses "Sign In"; the sign-in page opens in the browser.
+        QVERIFY(press(window.rootObject(), u"Sign In"_s));
+        QTRY_COMPARE(opened.size(), 1);
+        QTRY_VERIFY(findAccessible(window.rootObject(), u"Finish signing in in your browser"_s));
+        const QUrl authorize = opened.first();
+        QCOMPARE(authorize.toString(QUrl::RemoveQuery), m_server.baseUrl() + u"/oauth/authorize"_s);
+
+        // The browser: the sign-in form, then its redirect to our scheme.
+        TestHttp browser;
+        QCOMPARE(browser.get(authorize).status, 200);
+        QList<std::pair<QString, QString>> form;
+        for (const auto &[key, value] : QUrlQuery(authorize).queryItems(QUrl::FullyDecoded))
+            form.append({ key, value });
+        form.append({ u"email"_s, u"demo@ombrel.test"_s });
+        form.append({ u"password"_s, u"ombrel-demo"_s });
+        const HttpResult redirect = browser.postForm(QUrl(m_server.baseUrl() + u"/oauth/authorize"_s), form);
+        QCOMPARE(redirect.status, 302);
+        const QString callback = QString::fromUtf8(redirect.header("Location"));
+        QVERIFY2(callback.startsWith(u"io.ombrel.ombreldesk://oauth/callback?"_s), qPrintable(callback));
+
+        // The desktop starts the program with the link; it hands it over and ends.
+        QProcess second;
+        second.setProcessEnvironment(m_env);
+        second.start(QStringLiteral(OMBREL_DESK_BINARY), { callback });
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitCode(), 0);
+
+        // Signed in, on the first organisation's dashboard.
+        QTRY_COMPARE_WITH_TIMEOUT(app.router()->path(), u"/acme/dashboard"_s, 20000);
+        QVERIFY(app.state().readTokens());
+        QVERIFY(app.state().organisation(u"acme"_s));
+        QVERIFY(app.users()->hasUser());
+        QCOMPARE(app.pageTitle(), u"Dashboard | Ombrel Desk"_s);
+        QTRY_VERIFY(findAccessible(window.rootObject(), app.organisationName(u"acme"_s)));
+        QVERIFY(app.signIn().callbackError().isEmpty());
+
+        // Logging out ends the session here and at the identity server.
+        const QString refresh = app.state().refreshToken();
+        QVERIFY(press(window.rootObject(), u"Log out"_s));
+        QTRY_COMPARE(app.router()->path(), u"/"_s);
+        QVERIFY(!app.state().readTokens());
+        QTRY_VERIFY(findAccessible(window.rootObject(), u"Sign In"_s));
+        QTRY_COMPARE(browser.postJson(QUrl(m_server.baseUrl() + u"/api/auth/refresh"_s),
+                                  QJsonObject { { u"refresh_token"_s, refresh } })
+                         .status,
+            401);
+    }
+};
+
+QTEST_MAIN(TestE2eSignIn)
+#include "tst_e2e_signin.moc"
