@@ -11,7 +11,9 @@ namespace {
 /// Chance that answers what the test says.
 class FixedRandom : public RandomSource {
 public:
-    explicit FixedRandom(double value) : m_value(value) { }
+    explicit FixedRandom(double value)
+        : m_value(value)
+    { }
     double uniform() override { return m_value; }
 
 private:
@@ -27,26 +29,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("html");
-        QTest::newRow("plain is escaped") << u"a < b & \"c\""_s << u"a &lt; b &amp; &quot;c&quot;"_s;
-        QTest::newRow("html stays text") << u"<img src=x onerror=alert(1)>"_s
-                                         << u"&lt;img src=x onerror=alert(1)&gt;"_s;
+        QTest::newRow("plain is escaped")
+            << u"a < b & \"c\""_s << u"a &lt; b &amp; &quot;c&quot;"_s;
+        QTest::newRow("html stays text")
+            << u"<img src=x onerror=alert(1)>"_s << u"&lt;img src=x onerror=alert(1)&gt;"_s;
         QTest::newRow("bold italic") << u"***both***"_s << u"<b><i>both</i></b>"_s;
         QTest::newRow("bold") << u"a **b** c __d__"_s << u"a <b>b</b> c <b>d</b>"_s;
         QTest::newRow("italic") << u"_x_ and *y*"_s << u"<i>x</i> and <i>y</i>"_s;
         QTest::newRow("strike") << u"~~gone~~"_s << u"<s>gone</s>"_s;
-        QTest::newRow("code keeps markup") << u"`**not bold** <b>`"_s
-                                           << u"<code>**not bold** &lt;b&gt;</code>"_s;
+        QTest::newRow("code keeps markup")
+            << u"`**not bold** <b>`"_s << u"<code>**not bold** &lt;b&gt;</code>"_s;
         QTest::newRow("non-greedy") << u"**a** b **c**"_s << u"<b>a</b> b <b>c</b>"_s;
         QTest::newRow("unclosed") << u"**open"_s << u"**open"_s;
-        QTest::newRow("https link") << u"see https://x.example/a?b=1&c=2 now"_s
-                                    << u"see <a href=\"https://x.example/a?b=1&amp;c=2\">https://x.example/a?b=1&amp;c=2</a> now"_s;
-        QTest::newRow("www link") << u"www.ombrel.io"_s << u"<a href=\"https://www.ombrel.io\">www.ombrel.io</a>"_s;
-        QTest::newRow("address ends at <") << u"http://a.example<b>"_s
-                                           << u"<a href=\"http://a.example\">http://a.example</a>&lt;b&gt;"_s;
+        QTest::newRow("https link")
+            << u"see https://x.example/a?b=1&c=2 now"_s
+            << u"see <a href=\"https://x.example/a?b=1&amp;c=2\">https://x.example/a?b=1&amp;c=2</a> now"_s;
+        QTest::newRow("www link") << u"www.ombrel.io"_s
+                                  << u"<a href=\"https://www.ombrel.io\">www.ombrel.io</a>"_s;
+        QTest::newRow("address ends at <")
+            << u"http://a.example<b>"_s
+            << u"<a href=\"http://a.example\">http://a.example</a>&lt;b&gt;"_s;
         QTest::newRow("no other schemes") << u"javascript:alert(1) ftp://x file:///etc"_s
                                           << u"javascript:alert(1) ftp://x file:///etc"_s;
-        QTest::newRow("quote in address") << u"https://x.example/\"onmouseover=\"a"_s
-                                          << u"<a href=\"https://x.example/&quot;onmouseover=&quot;a\">https://x.example/&quot;onmouseover=&quot;a</a>"_s;
+        QTest::newRow("quote in address")
+            << u"https://x.example/\"onmouseover=\"a"_s
+            << u"<a href=\"https://x.example/&quot;onmouseover=&quot;a\">https://x.example/&quot;onmouseover=&quot;a</a>"_s;
     }
     void inlineMarkup()
     {
@@ -100,12 +107,14 @@ private Q_SLOTS:
 
     void quoteAndFileTexts()
     {
-        QCOMPARE(ConversationRules::composeWithQuote(u"  thanks  "_s, u"Ana"_s, u"line one\nline two"_s),
+        QCOMPARE(
+            ConversationRules::composeWithQuote(u"  thanks  "_s, u"Ana"_s, u"line one\nline two"_s),
             u"> Ana: line one\n\nthanks"_s);
         QCOMPARE(ConversationRules::composeWithQuote(QString(), QString(u""_s), QString(200, u'x')),
             u"> Unknown: "_s + QString(120, u'x'));
         QCOMPARE(ConversationRules::composeWithQuote(u" hi "_s, QString(), QString()), u"hi"_s);
-        QCOMPARE(ConversationRules::textFileName(QDateTime(QDate(2026, 12, 31), QTime(4, 5, 6), Qt::UTC)),
+        QCOMPARE(ConversationRules::textFileName(
+                     QDateTime(QDate(2026, 12, 31), QTime(4, 5, 6), Qt::UTC)),
             u"ticket-message-2026-12-31-04-05-06.txt"_s);
         QCOMPARE(ConversationRules::tooLargeMessage(u"big.mov"_s, 524288001),
             u"\"big.mov\" is too large (500.0 MB). Maximum allowed size is 500 MB."_s);
@@ -120,17 +129,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("html");
-        QTest::newRow("status by a user") << u"Status changed from Open to Resolved"_s << u"Dana Demo"_s
-                                          << u"<b>Dana Demo</b> changed status from <b>Open</b> to <b>Resolved</b>"_s;
-        QTest::newRow("status, no sender") << u"Status changed from Open to Resolved"_s << QString()
-                                           << u"Status changed from <b>Open</b> to <b>Resolved</b>"_s;
-        QTest::newRow("A runs to the last to") << u"Ticket reassigned from Ana to Bo to Cy"_s << QString()
-                                               << u"Ticket reassigned from <b>Ana to Bo</b> to <b>Cy</b>"_s;
-        QTest::newRow("greeting") << u"Hello Sam,\nWe got it.\nWe reply soon.\nBest regards,\nAcme"_s << QString()
-                                  << u"Hello <b>Sam</b>, We got it. We reply soon. Best regards, <b>Acme</b>"_s;
-        QTest::newRow("other, escaped") << u"<b>Merged</b>"_s << u"X"_s << u"&lt;b&gt;Merged&lt;/b&gt;"_s;
-        QTest::newRow("names escaped") << u"Status changed from <i>a</i> to b"_s << u"<x>"_s
-                                       << u"<b>&lt;x&gt;</b> changed status from <b>&lt;i&gt;a&lt;/i&gt;</b> to <b>b</b>"_s;
+        QTest::newRow("status by a user")
+            << u"Status changed from Open to Resolved"_s << u"Dana Demo"_s
+            << u"<b>Dana Demo</b> changed status from <b>Open</b> to <b>Resolved</b>"_s;
+        QTest::newRow("status, no sender")
+            << u"Status changed from Open to Resolved"_s << QString()
+            << u"Status changed from <b>Open</b> to <b>Resolved</b>"_s;
+        QTest::newRow("A runs to the last to")
+            << u"Ticket reassigned from Ana to Bo to Cy"_s << QString()
+            << u"Ticket reassigned from <b>Ana to Bo</b> to <b>Cy</b>"_s;
+        QTest::newRow("greeting")
+            << u"Hello Sam,\nWe got it.\nWe reply soon.\nBest regards,\nAcme"_s << QString()
+            << u"Hello <b>Sam</b>, We got it. We reply soon. Best regards, <b>Acme</b>"_s;
+        QTest::newRow("other, escaped")
+            << u"<b>Merged</b>"_s << u"X"_s << u"&lt;b&gt;Merged&lt;/b&gt;"_s;
+        QTest::newRow("names escaped")
+            << u"Status changed from <i>a</i> to b"_s << u"<x>"_s
+            << u"<b>&lt;x&gt;</b> changed status from <b>&lt;i&gt;a&lt;/i&gt;</b> to <b>b</b>"_s;
     }
     void systemLines()
     {
@@ -146,7 +161,8 @@ private Q_SLOTS:
         const QLocale en(QLocale::English, QLocale::UnitedStates);
         QCOMPARE(ConversationRules::daySeparator(now.addSecs(-3600), now, en), u"Today"_s);
         QCOMPARE(ConversationRules::daySeparator(now.addDays(-1), now, en), u"Yesterday"_s);
-        QCOMPARE(ConversationRules::daySeparator(QDateTime(QDate(2026, 3, 5), QTime(9, 0)), now, en),
+        QCOMPARE(
+            ConversationRules::daySeparator(QDateTime(QDate(2026, 3, 5), QTime(9, 0)), now, en),
             u"5 Mar 2026"_s);
         QVERIFY(ConversationRules::differentDay(now, now.addDays(1)));
         QVERIFY(!ConversationRules::differentDay(now, now.addSecs(60)));
@@ -165,11 +181,13 @@ private Q_SLOTS:
         };
         const QList<R> participants { reader(u"me"_s, u"Me"_s, sent.addSecs(60)),
             reader(u"b"_s, u"Bo"_s, sent.addSecs(120)), reader(u"a"_s, u"Ana"_s, sent),
-            reader(u"c"_s, u"Cy"_s, sent.addSecs(-1)), reader(QString(), u"Nobody"_s, sent.addSecs(9)) };
+            reader(u"c"_s, u"Cy"_s, sent.addSecs(-1)),
+            reader(QString(), u"Nobody"_s, sent.addSecs(9)) };
         QList<R> others;
         const QList<R> readers = ConversationRules::readersOf(sent, participants, u"me"_s, &others);
         QCOMPARE(readers.size(), 2);
-        QCOMPARE(readers.at(0).name, u"Ana"_s); // read at the very moment counts, in order of reading
+        QCOMPARE(
+            readers.at(0).name, u"Ana"_s); // read at the very moment counts, in order of reading
         QCOMPARE(readers.at(1).name, u"Bo"_s);
         QCOMPARE(others.size(), 1);
         QCOMPARE(others.first().name, u"Cy"_s); // a second before it was sent is not "Seen"

@@ -23,11 +23,11 @@ qint64 reconnectDelayMs(int attempt, RandomSource &random)
     return d / 2 + qint64(random.uniform() * double(d / 2));
 }
 
-QString composeWithQuote(const QString &text, const QString &quotedSender, const QString &quotedContent)
+QString composeWithQuote(
+    const QString &text, const QString &quotedSender, const QString &quotedContent)
 {
     const QString body = text.trimmed();
-    if (quotedSender.isNull() && quotedContent.isNull())
-        return body;
+    if (quotedSender.isNull() && quotedContent.isNull()) return body;
     const QString sender = quotedSender.isEmpty() ? u"Unknown"_s : quotedSender;
     const QString firstLine = quotedContent.section(u'\n', 0, 0).left(120);
     const QString quote = u"> "_s + sender + u": "_s + firstLine;
@@ -41,10 +41,8 @@ QString textFileName(const QDateTime &now)
 
 QString formatSize(qint64 bytes)
 {
-    if (bytes < 1024)
-        return QString::number(bytes) + u" B"_s;
-    if (bytes < 1024 * 1024)
-        return QString::number(double(bytes) / 1024.0, 'f', 1) + u" KB"_s;
+    if (bytes < 1024) return QString::number(bytes) + u" B"_s;
+    if (bytes < 1024 * 1024) return QString::number(double(bytes) / 1024.0, 'f', 1) + u" KB"_s;
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB"_s;
 }
 
@@ -56,12 +54,9 @@ QString tooLargeMessage(const QString &fileName, qint64 bytes)
 
 QString attachmentLabel(const QString &mimeType)
 {
-    if (mimeType.startsWith(u"audio/"))
-        return u"Voice Message"_s;
-    if (mimeType.startsWith(u"image/"))
-        return u"Image"_s;
-    if (mimeType.startsWith(u"video/"))
-        return u"Video"_s;
+    if (mimeType.startsWith(u"audio/")) return u"Voice Message"_s;
+    if (mimeType.startsWith(u"image/")) return u"Image"_s;
+    if (mimeType.startsWith(u"video/")) return u"Video"_s;
     return u"File Attachment"_s;
 }
 
@@ -69,10 +64,10 @@ QString systemLineHtml(const QString &content, const QString &senderName)
 {
     const auto bold = [](const QString &s) { return u"<b>"_s + s.toHtmlEscaped() + u"</b>"_s; };
     // A and B are as long as possible on the left: A runs to the last " to ".
-    static const QRegularExpression status(u"^Status changed from (.*) to (.*)$"_s,
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression reassigned(u"^Ticket reassigned from (.*) to (.*)$"_s,
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression status(
+        u"^Status changed from (.*) to (.*)$"_s, QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression reassigned(
+        u"^Ticket reassigned from (.*) to (.*)$"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression greeting(u"^Hello (.*),\\n(.*)\\nBest regards,\\n(.*)$"_s,
         QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = status.match(content); m.hasMatch()) {
@@ -86,8 +81,8 @@ QString systemLineHtml(const QString &content, const QString &senderName)
     if (const auto m = greeting.match(content); m.hasMatch()) {
         QString body = m.captured(2);
         body.replace(u'\n', u' ');
-        return u"Hello "_s + bold(m.captured(1)) + u", "_s + body.toHtmlEscaped() + u" Best regards, "_s
-            + bold(m.captured(3));
+        return u"Hello "_s + bold(m.captured(1)) + u", "_s + body.toHtmlEscaped()
+            + u" Best regards, "_s + bold(m.captured(3));
     }
     return content.toHtmlEscaped();
 }
@@ -101,10 +96,8 @@ QString daySeparator(const QDateTime &when, const QDateTime &now, const QLocale 
 {
     const QDate day = when.toLocalTime().date();
     const QDate today = now.toLocalTime().date();
-    if (day == today)
-        return u"Today"_s;
-    if (day == today.addDays(-1))
-        return u"Yesterday"_s;
+    if (day == today) return u"Today"_s;
+    if (day == today.addDays(-1)) return u"Yesterday"_s;
     return locale.toString(day, u"d MMM yyyy"_s);
 }
 
@@ -113,8 +106,7 @@ QList<Reader> readersOf(const QDateTime &sentAt, const QList<Reader> &participan
 {
     QList<Reader> readers;
     for (const Reader &p : participants) {
-        if (p.userId.isEmpty() || p.userId == currentUserId)
-            continue;
+        if (p.userId.isEmpty() || p.userId == currentUserId) continue;
         if (p.lastReadAt.isValid() && sentAt.isValid() && p.lastReadAt >= sentAt)
             readers << p;
         else if (others)
@@ -127,12 +119,9 @@ QList<Reader> readersOf(const QDateTime &sentAt, const QList<Reader> &participan
 
 QString participantName(const QString &userName, const QString &email, const QString &userId)
 {
-    if (!userName.isEmpty())
-        return userName;
-    if (!email.isEmpty())
-        return email;
-    if (!userId.isEmpty())
-        return userId;
+    if (!userName.isEmpty()) return userName;
+    if (!email.isEmpty()) return email;
+    if (!userId.isEmpty()) return userId;
     return u"Unknown"_s;
 }
 

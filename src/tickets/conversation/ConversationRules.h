@@ -25,7 +25,8 @@ qint64 reconnectDelayMs(int attempt, RandomSource &random);
 
 /// The text sent for a reply: the quote line of \a quotedSender and
 /// \a quotedContent, an empty line, then the trimmed \a text.
-QString composeWithQuote(const QString &text, const QString &quotedSender, const QString &quotedContent);
+QString composeWithQuote(
+    const QString &text, const QString &quotedSender, const QString &quotedContent);
 
 /// "ticket-message-YYYY-MM-DD-HH-MM-SS.txt" for the UTC time \a now.
 QString textFileName(const QDateTime &now);

@@ -37,8 +37,7 @@ bool startsAddress(QStringView rest)
 QString wrap(const char *tag, const QString &inner)
 {
     const QString t = QString::fromLatin1(tag);
-    if (t == u"bi")
-        return u"<b><i>"_s + inner + u"</i></b>"_s;
+    if (t == u"bi") return u"<b><i>"_s + inner + u"</i></b>"_s;
     return u'<' + t + u'>' + inner + u"</"_s + t + u'>';
 }
 
@@ -56,8 +55,7 @@ QString renderInline(const QString &text)
     qsizetype plainStart = 0;
     qsizetype i = 0;
     const auto flushPlain = [&](qsizetype end) {
-        if (end > plainStart)
-            out += escape(all.mid(plainStart, end - plainStart));
+        if (end > plainStart) out += escape(all.mid(plainStart, end - plainStart));
     };
     while (i < all.size()) {
         const QStringView rest = all.mid(i);
@@ -74,12 +72,10 @@ QString renderInline(const QString &text)
         }
         bool matched = false;
         for (const Delimited &d : kDelimiters) {
-            if (!rest.startsWith(d.open))
-                continue;
+            if (!rest.startsWith(d.open)) continue;
             // Non-greedy: the nearest closing delimiter, with something between.
             const qsizetype close = all.indexOf(d.open, i + d.open.size());
-            if (close < 0 || close == i + d.open.size())
-                continue;
+            if (close < 0 || close == i + d.open.size()) continue;
             const QStringView inner = all.mid(i + d.open.size(), close - i - d.open.size());
             flushPlain(i);
             // Inline code shows its text as it is; the other spans may nest.
@@ -91,8 +87,7 @@ QString renderInline(const QString &text)
             matched = true;
             break;
         }
-        if (!matched)
-            ++i;
+        if (!matched) ++i;
     }
     flushPlain(all.size());
     return out;
@@ -104,8 +99,7 @@ QList<Block> parse(const QString &content)
     const QStringList lines = content.split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString line = lines.at(n);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         if (line.trimmed().startsWith(u"```")) {
             QStringList code;
             qsizetype m = n + 1;
