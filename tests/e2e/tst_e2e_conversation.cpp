@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(before > 0);
 
         // A reply shows only when the service sends it back, and only once.
-        QVERIFY(chat.send(u"Thanks, **looking** into it"_s, false));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(u"Thanks, **looking** into it"_s)));
         QTRY_COMPARE(chat.messages()->rowCount(), before + 1);
         const TicketMessage mine = chat.messages()->messages().last();
         QCOMPARE(mine.content, u"Thanks, **looking** into it"_s);
@@ -102,9 +103,50 @@ private Q_SLOTS:
         QCOMPARE(chat.messages()->messages().last().id, missedId); // in time order, at the end
         QCOMPARE(chat.reconnectAttempt(), 0);
 
+        // A quoted reply, an edit and a delete of one's own message.
+        chat.replyTo(mine.id);
+        QVERIFY(chat.replyingTo().startsWith(u" Replying to "_s));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(u"agreed"_s)));
+        QTRY_VERIFY(chat.messages()->messages().last().content.endsWith(u"\n\nagreed"_s));
+        const TicketMessage quoted = chat.messages()->messages().last();
+        QVERIFY(quoted.content.startsWith(u"> "_s));
+        QVERIFY(chat.replyingTo().isEmpty());
+        QVERIFY(chat.receipt(quoted.id).startsWith(u"Sent "_s));
+        QVERIFY(QCoro::waitFor(chat.edit(quoted.id, u"  agreed, see below  "_s)));
+        QCOMPARE(chat.messages()->messages().last().content, u"agreed, see below"_s);
+        QVERIFY(chat.messages()->messages().last().isEdited);
+        QVERIFY(QCoro::waitFor(chat.remove(quoted.id)));
+        QVERIFY(!chat.messages()->contains(quoted.id));
+
+        // Notes are text only; a reply too long for one frame is offered as a file.
+        chat.setMode(u"note"_s);
+        chat.attachFile(UploadFile::fromBytes("hello", u"hello.txt"_s, u"text/plain"_s));
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString())));
+        QVERIFY(chat.errorText().startsWith(u"Notes are text only."_s));
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'n'))));
+        QVERIFY(
+            chat.errorText().startsWith(u"Notes are text only."_s)); // the attachment still decides
+        chat.dropAttachment();
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'n'))));
+        QCOMPARE(chat.errorText(),
+            u"This note is too long. Shorten it, or split it into more than one note."_s);
+        chat.setMode(u"reply"_s);
+        QSignalSpy offered(&chat, &ChatViewModel::tooLongForMessage);
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'r'))));
+        QCOMPARE(offered.count(), 1);
+        QVERIFY(QCoro::waitFor(chat.sendAsTextFile(offered.first().first().toString())));
+        QTRY_COMPARE(chat.messages()->messages().last().content, u"Message sent as a text file"_s);
+        QCOMPARE(chat.messages()->messages().last().attachments.size(), 1);
+
+        // An attachment goes through the upload and shows once the history reloads.
+        chat.attachFile(UploadFile::fromBytes("col1,col2\n1,2\n", u"report.csv"_s, u"text/csv"_s));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(QString())));
+        QTRY_COMPARE(chat.messages()->messages().last().content, u"File Attachment"_s);
+        QVERIFY(chat.attachmentName().isEmpty());
+
         // Not connected: nothing goes out, the user is told.
         chat.stop();
-        QVERIFY(!chat.send(u"late"_s, false));
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(u"late"_s)));
     }
 };
 

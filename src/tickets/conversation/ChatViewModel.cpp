@@ -8,6 +8,7 @@
 #include "service/ApiClient.h"
 #include "tickets/TicketsLogging.h"
 #include "tickets/api/ChatApi.h"
+#include "tickets/api/TicketConfigApis.h"
 #include "tickets/conversation/ConversationRules.h"
 #include "tickets/conversation/MessageMarkup.h"
 
@@ -160,6 +161,8 @@ ChatViewModel::ChatViewModel(
     m_errorTimer.setSingleShot(true);
     m_errorTimer.setInterval(ErrorBannerMs);
     connect(&m_errorTimer, &QTimer::timeout, this, &ChatViewModel::dismissError);
+    m_participantsTimer.setInterval(ParticipantsRefreshMs);
+    connect(&m_participantsTimer, &QTimer::timeout, this, [this] { loadParticipants(); });
 }
 
 ChatViewModel::~ChatViewModel()
@@ -309,32 +312,13 @@ void ChatViewModel::stop()
     m_stopped = true;
     m_reconnect.stop();
     m_errorTimer.stop();
+    m_participantsTimer.stop();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->close();
         m_socket.release()->deleteLater();
     }
     setConnected(false);
-}
-
-bool ChatViewModel::send(const QString &text, bool note)
-{
-    const QString content = text.trimmed();
-    if (content.isEmpty() || !m_socket) return false;
-    if (!m_connected) {
-        showError(u"Reconnecting to chat — your message was not sent. Try again in a moment."_s);
-        return false;
-    }
-    if (!ConversationRules::fitsInMessage(content)) {
-        if (note)
-            showError(u"This note is too long. Shorten it, or split it into more than one note."_s);
-        return false; // a reply goes through the text-file offer of the screen
-    }
-    QJsonObject frame { { u"content"_s, content }, { u"type"_s, 1 } };
-    if (note) frame.insert(u"view_type"_s, 1);
-    m_socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
-    return true;
 }
 
 void ChatViewModel::setConnected(bool connected)
@@ -357,4 +341,264 @@ void ChatViewModel::dismissError()
     if (m_errorText.isEmpty()) return;
     m_errorText.clear();
     Q_EMIT errorTextChanged();
+}
+
+// --- composing
+
+void ChatViewModel::setMode(const QString &mode)
+{
+    const bool note = mode == u"note";
+    if (note == m_note) return;
+    m_note = note;
+    Q_EMIT composeChanged();
+}
+
+QString ChatViewModel::replyingTo() const
+{
+    if (!m_replyTo) return {};
+    const QString name = m_replyTo->senderName.isEmpty() ? u"Unknown"_s : m_replyTo->senderName;
+    const QString line = m_replyTo->content.isEmpty()
+        ? u"Attachment"_s
+        : m_replyTo->content.section(u'\n', 0, 0).left(100);
+    return u" Replying to "_s + name + u": "_s + line;
+}
+
+std::optional<TicketMessage> ChatViewModel::find(const QString &id) const
+{
+    for (const TicketMessage &m : m_model.messages())
+        if (m.id == id) return m;
+    return std::nullopt;
+}
+
+void ChatViewModel::replyTo(const QString &messageId)
+{
+    m_replyTo = find(messageId);
+    Q_EMIT composeChanged();
+}
+
+void ChatViewModel::cancelReply()
+{
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+}
+
+bool ChatViewModel::attach(const QString &path)
+{
+    const UploadFile file = UploadFile::fromPath(path);
+    if (file.size() > ConversationRules::MaxFileBytes) {
+        showError(ConversationRules::tooLargeMessage(file.name(), file.size()));
+        return false;
+    }
+    attachFile(file);
+    return true;
+}
+
+void ChatViewModel::attachFile(UploadFile file)
+{
+    m_attachment = std::move(file);
+    Q_EMIT composeChanged();
+}
+
+void ChatViewModel::dropAttachment()
+{
+    m_attachment.reset();
+    Q_EMIT composeChanged();
+}
+
+QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
+{
+    if (m_sending || m_uploading || (text.trimmed().isEmpty() && !m_attachment) || !m_socket)
+        co_return false;
+    if (!m_connected) {
+        showError(u"Reconnecting to chat — your message was not sent. Try again in a moment."_s);
+        co_return false;
+    }
+    const QString composed = m_replyTo
+        ? ConversationRules::composeWithQuote(text, m_replyTo->senderName, m_replyTo->content)
+        : text.trimmed();
+    if (m_attachment) {
+        const UploadFile file = *m_attachment;
+        m_sending = true;
+        Q_EMIT composeChanged();
+        QPointer<ChatViewModel> self(this);
+        const bool ok = co_await upload(file, composed);
+        if (self) {
+            m_sending = false;
+            Q_EMIT composeChanged();
+        }
+        co_return ok;
+    }
+    if (!ConversationRules::fitsInMessage(composed)) {
+        if (m_note)
+            showError(u"This note is too long. Shorten it, or split it into more than one note."_s);
+        else
+            Q_EMIT tooLongForMessage(composed);
+        co_return false;
+    }
+    QJsonObject frame { { u"content"_s, composed }, { u"type"_s, 1 } };
+    if (m_note) frame.insert(u"view_type"_s, 1);
+    m_socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+    Q_EMIT composerCleared();
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::sendAsTextFile(QString text)
+{
+    const QString name = ConversationRules::textFileName(QDateTime::currentDateTimeUtc());
+    const UploadFile file = UploadFile::fromBytes(text.toUtf8(), name, u"text/plain"_s);
+    co_return co_await upload(file, u"Message sent as a text file"_s);
+}
+
+QCoro::Task<bool> ChatViewModel::upload(UploadFile file, QString content)
+{
+    if (m_note) {
+        showError(
+            u"Notes are text only. Switch to Reply to send a file or voice message to the customer."_s);
+        co_return false;
+    }
+    if (file.size() > ConversationRules::MaxFileBytes) {
+        showError(ConversationRules::tooLargeMessage(file.name(), file.size()));
+        m_attachment.reset();
+        Q_EMIT composeChanged();
+        co_return false;
+    }
+    m_uploading = true;
+    m_uploadProgress = -1;
+    Q_EMIT composeChanged();
+    const QString text
+        = !content.isEmpty() ? content : ConversationRules::attachmentLabel(file.mimeType());
+    QPointer<ChatViewModel> self(this);
+    const UploadProgressCallback onProgress = [self](qint64 sent, qint64 total) {
+        if (!self) return;
+        self->m_uploadProgress = uploadFraction(sent, total);
+        Q_EMIT self->composeChanged();
+    };
+    const QList<UploadFile> files { file };
+    const ChatUploadResult result
+        = co_await uploadChatFiles(m_api, m_nick, m_ticketId, files, text, onProgress);
+    if (!self) co_return false;
+    m_uploading = false;
+    if (!result.ok) {
+        if (result.noAnswer)
+            showError(u"Upload failed due to a network error. Please try again."_s);
+        else
+            showError(result.tooLarge ? u"File is too large. Please try a smaller file."_s
+                                      : result.message);
+        Q_EMIT composeChanged();
+        co_return false;
+    }
+    m_attachment.reset();
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+    Q_EMIT composerCleared();
+    co_await loadNewest(true);
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::edit(QString messageId, QString text)
+{
+    const QString content = text.trimmed();
+    if (content.isEmpty()) co_return false;
+    QPointer<ChatViewModel> self(this);
+    ChatApi chat(m_api);
+    const ApiResponse answer = co_await chat.editMessage(m_nick, m_ticketId, messageId, content);
+    if (!self) co_return false;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] editing a message failed with status" << answer.status();
+        co_return false;
+    }
+    m_model.update(messageId, content);
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::remove(QString messageId)
+{
+    QPointer<ChatViewModel> self(this);
+    ChatApi chat(m_api);
+    const ApiResponse answer = co_await chat.deleteMessage(m_nick, m_ticketId, messageId);
+    if (!self) co_return false;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] deleting a message failed with status"
+                             << answer.status();
+        co_return false;
+    }
+    m_model.remove(messageId);
+    co_return true;
+}
+
+QCoro::Task<> ChatViewModel::loadParticipants()
+{
+    if (m_stopped) co_return;
+    QPointer<ChatViewModel> self(this);
+    const QString ticket = m_ticketId;
+    ParticipantApi participants(m_api);
+    const ApiResponse answer = co_await participants.listTicketParticipants(m_nick, ticket, 1, 50);
+    if (!self || ticket != m_ticketId) co_return;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] participants failed with status" << answer.status();
+        co_return;
+    }
+    m_participants.clear();
+    for (const QJsonValue &v : answer.items())
+        m_participants << TicketParticipant::fromJson(v.toObject());
+    Q_EMIT participantsChanged();
+}
+
+QString ChatViewModel::formatTime(const QDateTime &when) const
+{
+    return QLocale().toString(when.toLocalTime(), u"d MMM yyyy, HH:mm"_s);
+}
+
+namespace {
+QList<ConversationRules::Reader> readersFrom(const QList<TicketParticipant> &participants)
+{
+    QList<ConversationRules::Reader> out;
+    for (const TicketParticipant &p : participants) {
+        ConversationRules::Reader r;
+        r.userId = p.userId;
+        r.name = ConversationRules::participantName(p.userName, p.userEmail, p.userId);
+        r.lastReadAt = QDateTime::fromString(p.lastReadAt, Qt::ISODateWithMs);
+        out << r;
+    }
+    return out;
+}
+} // namespace
+
+QString ChatViewModel::receipt(const QString &messageId) const
+{
+    const auto message = find(messageId);
+    if (!message) return {};
+    const QDateTime sent = timeOf(*message);
+    QString text = u"Sent "_s + formatTime(sent);
+    const auto readers
+        = ConversationRules::readersOf(sent, readersFrom(m_participants), m_model.currentUserId());
+    if (!readers.isEmpty()) text += u" · Seen "_s + formatTime(readers.last().lastReadAt);
+    return text;
+}
+
+QVariantMap ChatViewModel::messageInfo(const QString &messageId) const
+{
+    const auto message = find(messageId);
+    if (!message) return {};
+    const QDateTime sent = timeOf(*message);
+    QList<ConversationRules::Reader> others;
+    const auto readers = ConversationRules::readersOf(
+        sent, readersFrom(m_participants), m_model.currentUserId(), &others);
+    const auto line = [this](const ConversationRules::Reader &r, bool read) {
+        return QVariantMap { { u"initial"_s, r.name.left(1).toUpper() }, { u"name"_s, r.name },
+            { u"detail"_s, read ? u"Read "_s + formatTime(r.lastReadAt) : QString() } };
+    };
+    QVariantList readBy, notYet;
+    for (const auto &r : readers)
+        readBy << line(r, true);
+    for (const auto &r : others)
+        notYet << line(r, false);
+    QString sentText = u"Sent "_s + formatTime(sent);
+    if (message->isEdited) sentText += u" · edited"_s;
+    return { { u"message"_s, message->content.isEmpty() ? u"—"_s : message->content },
+        { u"sent"_s, sentText }, { u"readBy"_s, readBy }, { u"notYetRead"_s, notYet },
+        { u"nobody"_s, readBy.isEmpty() && notYet.isEmpty() } };
 }

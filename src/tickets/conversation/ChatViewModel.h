@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tickets/api/ChatUpload.h"
 #include "tickets/records/TicketRecords.h"
 
 #include <QAbstractListModel>
@@ -9,6 +10,8 @@
 #include <QWebSocket>
 #include <qcorotask.h>
 #include <qqmlintegration.h>
+
+#include <optional>
 
 class ApiClient;
 class ClientState;
@@ -41,6 +44,7 @@ public:
     const QList<TicketMessage> &messages() const { return m_messages; }
     bool contains(const QString &id) const;
     void setCurrentUser(const QString &id) { m_currentUserId = id; }
+    QString currentUserId() const { return m_currentUserId; }
 
     void reset(QList<TicketMessage> messages);
     /// Adds \a message at the end unless one with its id is there already.
@@ -71,7 +75,15 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(bool loadingOlder READ loadingOlder NOTIFY historyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY connectedChanged)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY composeChanged) // "reply" or "note"
+    Q_PROPERTY(QString replyingTo READ replyingTo NOTIFY composeChanged)
+    Q_PROPERTY(QString attachmentName READ attachmentName NOTIFY composeChanged)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY composeChanged)
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY composeChanged) // -1 unknown
+    Q_PROPERTY(bool sending READ sending NOTIFY composeChanged)
 public:
+    static constexpr int ParticipantsRefreshMs = 15000;
+
     ChatViewModel(
         ApiClient &api, ClientState &state, RandomSource &random, QObject *parent = nullptr);
     ~ChatViewModel() override;
@@ -89,9 +101,39 @@ public:
     /// Closes the channel and stops reconnecting.
     void stop();
     QCoro::Task<> loadOlder();
-    /// Sends a reply (or, with \a note, an internal note). False when nothing was sent.
-    Q_INVOKABLE bool send(const QString &text, bool note);
     Q_INVOKABLE void dismissError();
+
+    QString mode() const { return m_note ? QStringLiteral("note") : QStringLiteral("reply"); }
+    void setMode(const QString &mode);
+    /// " Replying to <name>" and the quoted line, or empty.
+    QString replyingTo() const;
+    QString attachmentName() const { return m_attachment ? m_attachment->name() : QString(); }
+    bool uploading() const { return m_uploading; }
+    double uploadProgress() const { return m_uploadProgress; }
+    bool sending() const { return m_sending; }
+
+    Q_INVOKABLE void replyTo(const QString &messageId);
+    Q_INVOKABLE void cancelReply();
+    /// Attaches a local file; refused (with the size message) above 500 MB.
+    Q_INVOKABLE bool attach(const QString &path);
+    void attachFile(UploadFile file);
+    Q_INVOKABLE void dropAttachment();
+
+    /// The composer's send: the quote, the text and the attachment together.
+    /// A reply too long for one frame emits tooLongForMessage(); a note is refused.
+    Q_INVOKABLE void sendComposed(const QString &text) { sendComposedTask(text); }
+    QCoro::Task<bool> sendComposedTask(QString text);
+    /// After the user agreed: the text goes as a .txt attachment.
+    QCoro::Task<bool> sendAsTextFile(QString text);
+    QCoro::Task<bool> edit(QString messageId, QString text);
+    /// Deletes one's own message (the screen has asked first).
+    QCoro::Task<bool> remove(QString messageId);
+    QCoro::Task<> loadParticipants();
+    QList<TicketParticipant> participants() const { return m_participants; }
+    /// "Sent <time>" and, when read by someone else, " · Seen <time>".
+    Q_INVOKABLE QString receipt(const QString &messageId) const;
+    /// Readers and the others, for "Message Info".
+    Q_INVOKABLE QVariantMap messageInfo(const QString &messageId) const;
 
     /// The channel's URL for an organisation service and a ticket.
     static QUrl channelUrl(const QString &serverUrl, const QString &ticketId, const QString &token);
@@ -102,6 +144,12 @@ Q_SIGNALS:
     void errorTextChanged();
     /// A message came in on the channel.
     void messageArrived(const QString &id);
+    void composeChanged();
+    void participantsChanged();
+    /// The editor may be cleared: what it held went out.
+    void composerCleared();
+    /// The reply does not fit one message; the screen offers a text file.
+    void tooLongForMessage(const QString &text);
 
 private:
     QCoro::Task<> loadNewest(bool merge);
@@ -109,6 +157,9 @@ private:
     void onClosed();
     void setConnected(bool connected);
     void showError(const QString &text);
+    QCoro::Task<bool> upload(UploadFile file, QString content);
+    std::optional<TicketMessage> find(const QString &id) const;
+    QString formatTime(const QDateTime &when) const;
 
     ApiClient &m_api;
     ClientState &m_state;
@@ -129,4 +180,12 @@ private:
     int m_total = 0;
     int m_reconnectAttempt = 0;
     QString m_errorText;
+    bool m_note = false;
+    std::optional<TicketMessage> m_replyTo;
+    std::optional<UploadFile> m_attachment;
+    bool m_uploading = false;
+    bool m_sending = false;
+    double m_uploadProgress = -1;
+    QList<TicketParticipant> m_participants;
+    QTimer m_participantsTimer;
 };
