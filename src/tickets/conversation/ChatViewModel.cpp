@@ -58,6 +58,36 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return m.isEdited;
     case CreatedAtRole:
         return timeOf(m);
+    case TimeRole:
+        return QLocale().toString(timeOf(m).toLocalTime(), u"d MMM yyyy, HH:mm"_s);
+    case DaySeparatorRole: {
+        const QDateTime at = timeOf(m);
+        const bool first = index.row() == 0 || ConversationRules::differentDay(timeOf(m_messages.at(index.row() - 1)), at);
+        return first && at.isValid() ? ConversationRules::daySeparator(at, QDateTime::currentDateTime(), QLocale())
+                                     : QString();
+    }
+    case AttachmentsRole: {
+        QVariantList list;
+        for (const MessageAttachment &a : m.attachments) {
+            QString kind = u"file"_s;
+            switch (a.kind()) {
+            case MessageAttachment::Kind::Image:
+                kind = u"image"_s;
+                break;
+            case MessageAttachment::Kind::Audio:
+                kind = u"audio"_s;
+                break;
+            case MessageAttachment::Kind::Video:
+                kind = a.mimeType.startsWith(u"video/") ? u"video"_s : u"file"_s;
+                break;
+            case MessageAttachment::Kind::File:
+                break;
+            }
+            list << QVariantMap { { u"kind"_s, kind }, { u"url"_s, a.resolvedUrl(m_serverUrl) },
+                { u"name"_s, a.fileName }, { u"mime"_s, a.mimeType.isEmpty() && kind == u"audio" ? u"audio/webm"_s : a.mimeType } };
+        }
+        return list;
+    }
     }
     return {};
 }
@@ -66,7 +96,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
 {
     return { { IdRole, "messageId" }, { HtmlRole, "html" }, { SystemRole, "system" },
         { NoteRole, "note" }, { OwnRole, "own" }, { SenderRole, "sender" },
-        { InitialRole, "initial" }, { EditedRole, "edited" }, { CreatedAtRole, "createdAt" } };
+        { InitialRole, "initial" }, { EditedRole, "edited" }, { CreatedAtRole, "createdAt" },
+        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" }, { AttachmentsRole, "attachments" } };
 }
 
 bool MessageListModel::contains(const QString &id) const
@@ -103,6 +134,9 @@ void MessageListModel::prepend(const QList<TicketMessage> &older)
     beginInsertRows({}, 0, int(fresh.size()) - 1);
     m_messages = fresh + m_messages;
     endInsertRows();
+    // The first message that was shown may have lost its day separator.
+    if (m_messages.size() > fresh.size())
+        Q_EMIT dataChanged(index(int(fresh.size())), index(int(fresh.size())), { DaySeparatorRole });
 }
 
 int MessageListModel::merge(const QList<TicketMessage> &newest)
@@ -118,6 +152,8 @@ int MessageListModel::merge(const QList<TicketMessage> &newest)
         beginInsertRows({}, int(row), int(row));
         m_messages.insert(row, m);
         endInsertRows();
+        if (row + 1 < m_messages.size())
+            Q_EMIT dataChanged(index(int(row) + 1), index(int(row) + 1), { DaySeparatorRole });
         ++added;
     }
     return added;
@@ -262,6 +298,7 @@ QCoro::Task<> ChatViewModel::loadOlder()
     } else {
         qCWarning(lcTickets) << "[tickets] older messages failed with status" << answer.status();
     }
+    m_loadingOlder = false; // after the rows are in, so the list keeps its place
     Q_EMIT historyChanged();
 }
 

@@ -33,6 +33,9 @@ public:
         InitialRole,
         EditedRole,
         CreatedAtRole,
+        TimeRole, // "31 Dec 2026, 10:04" in the user's locale
+        DaySeparatorRole, // "Today", "Yesterday" or a date before the first message of a day, else empty
+        AttachmentsRole, // list of { kind: "image"|"audio"|"video"|"file", url, name, mime }
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -44,6 +47,8 @@ public:
     const QList<TicketMessage> &messages() const { return m_messages; }
     bool contains(const QString &id) const;
     void setCurrentUser(const QString &id) { m_currentUserId = id; }
+    /// Relative file links are resolved against the organisation's service.
+    void setServerUrl(const QString &url) { m_serverUrl = url; }
     QString currentUserId() const { return m_currentUserId; }
 
     void reset(QList<TicketMessage> messages);
@@ -59,6 +64,7 @@ public:
 private:
     QList<TicketMessage> m_messages;
     QString m_currentUserId;
+    QString m_serverUrl;
 };
 
 /// The conversation of one ticket: history, its live channel, sending.
@@ -98,6 +104,11 @@ public:
 
     /// Opens the conversation of \a ticketId in the organisation \a nickname.
     QCoro::Task<> open(QString nickname, QString ticketId);
+    Q_INVOKABLE void start(const QString &nickname, const QString &ticketId) { open(nickname, ticketId); }
+    Q_INVOKABLE void requestOlder() { loadOlder(); }
+    Q_INVOKABLE void attachUrl(const QUrl &url) { attach(url.toLocalFile()); }
+    Q_INVOKABLE void sendTextFile(const QString &text) { sendAsTextFile(text); }
+    Q_INVOKABLE void deleteMessage(const QString &id) { remove(id); }
     /// Closes the channel and stops reconnecting.
     void stop();
     QCoro::Task<> loadOlder();

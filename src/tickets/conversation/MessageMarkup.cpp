@@ -138,7 +138,7 @@ QString toHtml(const QString &content)
             parts << u"<blockquote>"_s + b.html + u"</blockquote>"_s;
             break;
         case Block::Paragraph:
-            parts << b.html + u"<br>"_s;
+            parts << u"<div>"_s + b.html + u"</div>"_s;
             break;
         }
     }
