@@ -112,6 +112,13 @@ private Q_SLOTS:
         QVERIFY(quoted.content.startsWith(u"> "_s));
         QVERIFY(chat.replyingTo().isEmpty());
         QVERIFY(chat.receipt(quoted.id).startsWith(u"Sent "_s));
+        // Clicking the rendered quote finds the message it came from.
+        const QString quoteText = quoted.content.section(u'\n', 0, 0).mid(2);
+        const int mineRow = int(std::find_if(chat.messages()->messages().cbegin(), chat.messages()->messages().cend(),
+                                    [&](const TicketMessage &m) { return m.id == mine.id; })
+            - chat.messages()->messages().cbegin());
+        QCOMPARE(chat.findQuoted(quoteText), mineRow);
+        QCOMPARE(chat.highlightId(), mine.id);
         QVERIFY(QCoro::waitFor(chat.edit(quoted.id, u"  agreed, see below  "_s)));
         QCOMPARE(chat.messages()->messages().last().content, u"agreed, see below"_s);
         QVERIFY(chat.messages()->messages().last().isEdited);

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic as B
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import QtMultimedia
 import Ombrel.Tickets
 import Ombrel.Ui
 
@@ -109,6 +110,10 @@ Rectangle {
                 required property string time
                 required property string daySeparator
                 required property var attachments
+                required property var blocks
+                required property string content
+                required property int index
+                property bool editing: false
 
                 width: list.width
                 spacing: Theme.spacingXs
@@ -159,7 +164,8 @@ Rectangle {
                         height: bubble.implicitHeight + 2 * Theme.spacingS
                         radius: Theme.radiusLarge
                         color: row.note ? "#fdf1d6" : row.own ? "#e4edff" : Theme.surface
-                        border.color: row.note ? "#e8b04a" : Theme.border
+                        border.color: page.viewModel.highlightId === row.messageId ? Theme.accent : row.note ? "#e8b04a" : Theme.border
+                        border.width: page.viewModel.highlightId === row.messageId ? 2 : 1
 
                         Column {
                             id: bubble
@@ -182,29 +188,121 @@ Rectangle {
                             }
                             Repeater {
                                 model: row.attachments
+                                delegate: Loader {
+                                    id: attachment
+                                    required property var modelData
+                                    sourceComponent: modelData.kind === "image" ? imageAttachment
+                                        : (modelData.kind === "audio" || modelData.kind === "video") ? mediaAttachment
+                                        : fileAttachment
+                                    Component {
+                                        id: imageAttachment
+                                        Image {
+                                            source: attachment.modelData.url
+                                            width: Math.min(320, sourceSize.width); height: width * (sourceSize.height / Math.max(1, sourceSize.width))
+                                            fillMode: Image.PreserveAspectFit
+                                            asynchronous: true
+                                            Accessible.role: Accessible.Graphic
+                                            Accessible.name: attachment.modelData.name
+                                            TapHandler { onTapped: viewer.show(attachment.modelData.url) }
+                                        }
+                                    }
+                                    Component {
+                                        id: mediaAttachment
+                                        RowLayout {
+                                            MediaPlayer {
+                                                id: player
+                                                source: attachment.modelData.url
+                                                videoOutput: attachment.modelData.kind === "video" ? video : null
+                                                audioOutput: AudioOutput {}
+                                            }
+                                            VideoOutput {
+                                                id: video
+                                                visible: attachment.modelData.kind === "video"
+                                                Layout.preferredWidth: visible ? 320 : 0
+                                                Layout.preferredHeight: visible ? 180 : 0
+                                            }
+                                            OButton {
+                                                text: player.playbackState === MediaPlayer.PlayingState ? "Pause" : "Play"
+                                                onClicked: player.playbackState === MediaPlayer.PlayingState ? player.pause() : player.play()
+                                            }
+                                            Text {
+                                                text: attachment.modelData.name || (attachment.modelData.kind === "audio" ? "Voice Message" : "Video")
+                                                textFormat: Text.PlainText
+                                                color: Theme.textMuted
+                                            }
+                                        }
+                                    }
+                                    Component {
+                                        id: fileAttachment
+                                        Text {
+                                            text: attachment.modelData.name || attachment.modelData.url
+                                            textFormat: Text.PlainText
+                                            color: Theme.accent
+                                            font.underline: true
+                                            Accessible.role: Accessible.Link
+                                            Accessible.name: text
+                                            Accessible.onPressAction: page.openLink(attachment.modelData.url)
+                                            TapHandler { onTapped: page.openLink(attachment.modelData.url) }
+                                        }
+                                    }
+                                }
+                            }
+                            Repeater {
+                                model: row.editing ? [] : row.blocks
                                 delegate: Text {
                                     required property var modelData
-                                    text: modelData.name || modelData.url
-                                    textFormat: Text.PlainText
-                                    color: Theme.accent
-                                    font.underline: true
-                                    Accessible.role: Accessible.Link
-                                    Accessible.name: text
-                                    Accessible.onPressAction: page.openLink(modelData.url)
-                                    TapHandler { onTapped: page.openLink(modelData.url) }
+                                    width: Math.min(implicitWidth, list.width * 0.7 - 2 * Theme.spacingM)
+                                    wrapMode: Text.Wrap
+                                    // Code is shown as it is; the rest is our renderer's rich text.
+                                    textFormat: modelData.kind === "code" ? Text.PlainText : Text.RichText
+                                    text: modelData.kind === "code" ? modelData.text : modelData.html
+                                    font.family: modelData.kind === "code" ? "monospace" : Qt.application.font.family
+                                    color: modelData.kind === "quote" ? Theme.textMuted : Theme.text
+                                    leftPadding: modelData.kind === "quote" ? Theme.spacingS : 0
+                                    onLinkActivated: (link) => page.openLink(link)
+                                    Accessible.name: modelData.text
+                                    Rectangle {
+                                        visible: modelData.kind === "quote"
+                                        width: 3; height: parent.height
+                                        color: Theme.border
+                                    }
+                                    TapHandler {
+                                        enabled: modelData.kind === "quote"
+                                        onTapped: {
+                                            const found = page.viewModel.findQuoted(modelData.text)
+                                            if (found >= 0) list.positionViewAtIndex(found, ListView.Center)
+                                        }
+                                    }
+                                }
+                            }
+                            ColumnLayout {
+                                visible: row.editing
+                                B.TextArea {
+                                    id: editBox
+                                    Layout.preferredWidth: 360
+                                    text: row.content
+                                    textFormat: TextEdit.PlainText
+                                    wrapMode: TextEdit.Wrap
+                                    Accessible.name: "Edit message"
+                                    Keys.onEscapePressed: row.editing = false
+                                    Keys.onReturnPressed: (event) => {
+                                        if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
+                                        if (editBox.text.trim() !== "") { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
+                                    }
+                                }
+                                RowLayout {
+                                    OButton { text: "Cancel"; onClicked: row.editing = false }
+                                    OButton {
+                                        text: "Save"
+                                        primary: true
+                                        enabled: editBox.text.trim() !== ""
+                                        onClicked: { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
+                                    }
                                 }
                             }
                             Text {
-                                width: Math.min(implicitWidth, list.width * 0.7 - 2 * Theme.spacingM)
-                                wrapMode: Text.Wrap
-                                textFormat: Text.RichText
-                                text: row.html
-                                color: Theme.text
-                                onLinkActivated: (link) => page.openLink(link)
-                                Accessible.name: row.html.replace(/<[^>]*>/g, "")
-                            }
-                            Text {
-                                text: row.time + (row.edited ? "  (edited)" : "")
+                                text: (row.own ? (page.viewModel.receiptsRevision, page.viewModel.receipt(row.messageId)) : row.time)
+                                      + (row.edited ? "  (edited)" : "")
                                 textFormat: Text.PlainText
                                 font.pixelSize: Theme.fontSizeSmall
                                 color: Theme.textMuted
@@ -213,6 +311,8 @@ Rectangle {
                                 spacing: Theme.spacingXs
                                 visible: row.messageId !== ""
                                 OButton { text: "Reply"; onClicked: page.viewModel.replyTo(row.messageId) }
+                                OButton { text: "Message info"; onClicked: { info.details = page.viewModel.messageInfo(row.messageId); info.open() } }
+                                OButton { visible: row.own; text: "Edit message"; onClicked: row.editing = true }
                                 OButton { visible: row.own; text: "Delete message"; onClicked: { confirmDelete.messageId = row.messageId; confirmDelete.open() } }
                             }
                         }
@@ -341,5 +441,69 @@ Rectangle {
             OButton { text: "Cancel"; B.DialogButtonBox.buttonRole: B.DialogButtonBox.RejectRole }
         }
         onAccepted: page.viewModel.deleteMessage(messageId)
+    }
+
+    // The full-screen image viewer: a click anywhere or the close button closes it.
+    Rectangle {
+        id: viewer
+        property url url
+        function show(u) { url = u; visible = true }
+        anchors.fill: parent
+        visible: false
+        color: "#e6000000"
+        z: 10
+        Image {
+            anchors.fill: parent
+            anchors.margins: Theme.spacingXxl
+            source: viewer.url
+            fillMode: Image.PreserveAspectFit
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Fullscreen view"
+        }
+        TapHandler { onTapped: viewer.visible = false }
+        OButton {
+            anchors { top: parent.top; right: parent.right; margins: Theme.spacingL }
+            text: "Close"
+            onClicked: viewer.visible = false
+        }
+    }
+
+    B.Dialog {
+        id: info
+        property var details: ({})
+        title: "Message Info"
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: B.Dialog.Close
+        ColumnLayout {
+            width: 380
+            spacing: Theme.spacingS
+            Text { text: "Message"; textFormat: Text.PlainText; font.weight: Font.DemiBold; color: Theme.text }
+            Text { Layout.fillWidth: true; text: info.details.message || "—"; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Theme.text }
+            Text { text: info.details.sent || ""; textFormat: Text.PlainText; color: Theme.textMuted }
+            Text {
+                visible: (info.details.readBy || []).length > 0
+                text: "Read by " + (info.details.readBy || []).length
+                textFormat: Text.PlainText; font.weight: Font.DemiBold; color: Theme.text
+            }
+            Repeater {
+                model: info.details.readBy || []
+                Text { required property var modelData; text: modelData.initial + "  " + modelData.name + "  " + modelData.detail; textFormat: Text.PlainText; color: Theme.text }
+            }
+            Text {
+                visible: (info.details.notYetRead || []).length > 0
+                text: "Not yet read · " + (info.details.notYetRead || []).length
+                textFormat: Text.PlainText; font.weight: Font.DemiBold; color: Theme.text
+            }
+            Repeater {
+                model: info.details.notYetRead || []
+                Text { required property var modelData; text: modelData.initial + "  " + modelData.name; textFormat: Text.PlainText; color: Theme.text }
+            }
+            Text {
+                visible: !!info.details.nobody
+                text: "No other participants in this conversation."
+                textFormat: Text.PlainText; color: Theme.textMuted
+            }
+        }
     }
 }

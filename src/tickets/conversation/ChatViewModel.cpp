@@ -66,6 +66,18 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return first && at.isValid() ? ConversationRules::daySeparator(at, QDateTime::currentDateTime(), QLocale())
                                      : QString();
     }
+    case ContentRole:
+        return m.content;
+    case BlocksRole: {
+        QVariantList list;
+        for (const MessageMarkup::Block &b : MessageMarkup::parse(m.content)) {
+            const QString kind = b.kind == MessageMarkup::Block::Code ? u"code"_s
+                : b.kind == MessageMarkup::Block::Quote                ? u"quote"_s
+                                                                       : u"paragraph"_s;
+            list << QVariantMap { { u"kind"_s, kind }, { u"html"_s, b.html }, { u"text"_s, b.text } };
+        }
+        return list;
+    }
     case AttachmentsRole: {
         QVariantList list;
         for (const MessageAttachment &a : m.attachments) {
@@ -97,7 +109,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
     return { { IdRole, "messageId" }, { HtmlRole, "html" }, { SystemRole, "system" },
         { NoteRole, "note" }, { OwnRole, "own" }, { SenderRole, "sender" },
         { InitialRole, "initial" }, { EditedRole, "edited" }, { CreatedAtRole, "createdAt" },
-        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" }, { AttachmentsRole, "attachments" } };
+        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" }, { AttachmentsRole, "attachments" },
+        { BlocksRole, "blocks" }, { ContentRole, "content" } };
 }
 
 bool MessageListModel::contains(const QString &id) const
@@ -197,6 +210,12 @@ ChatViewModel::ChatViewModel(
     m_errorTimer.setSingleShot(true);
     m_errorTimer.setInterval(ErrorBannerMs);
     connect(&m_errorTimer, &QTimer::timeout, this, &ChatViewModel::dismissError);
+    m_highlightTimer.setSingleShot(true);
+    m_highlightTimer.setInterval(HighlightMs);
+    connect(&m_highlightTimer, &QTimer::timeout, this, [this] {
+        m_highlightId.clear();
+        Q_EMIT highlightChanged();
+    });
     m_participantsTimer.setInterval(ParticipantsRefreshMs);
     connect(&m_participantsTimer, &QTimer::timeout, this, [this] { loadParticipants(); });
 }
@@ -350,6 +369,7 @@ void ChatViewModel::stop()
     m_reconnect.stop();
     m_errorTimer.stop();
     m_participantsTimer.stop();
+    m_highlightTimer.stop();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->close();
@@ -581,6 +601,7 @@ QCoro::Task<> ChatViewModel::loadParticipants()
     m_participants.clear();
     for (const QJsonValue &v : answer.items())
         m_participants << TicketParticipant::fromJson(v.toObject());
+    ++m_receiptsRevision;
     Q_EMIT participantsChanged();
 }
 
@@ -638,4 +659,24 @@ QVariantMap ChatViewModel::messageInfo(const QString &messageId) const
     return { { u"message"_s, message->content.isEmpty() ? u"—"_s : message->content },
         { u"sent"_s, sentText }, { u"readBy"_s, readBy }, { u"notYetRead"_s, notYet },
         { u"nobody"_s, readBy.isEmpty() && notYet.isEmpty() } };
+}
+
+int ChatViewModel::findQuoted(const QString &quote)
+{
+    const qsizetype colon = quote.indexOf(u": "_s);
+    if (colon < 0)
+        return -1;
+    const QString name = quote.left(colon);
+    const QString start = quote.mid(colon + 2).left(60);
+    const auto &all = m_model.messages();
+    for (qsizetype row = 0; row < all.size(); ++row) {
+        const TicketMessage &m = all.at(row);
+        if (m.senderName == name && m.content.startsWith(start)) {
+            m_highlightId = m.id;
+            Q_EMIT highlightChanged();
+            m_highlightTimer.start();
+            return int(row);
+        }
+    }
+    return -1;
 }

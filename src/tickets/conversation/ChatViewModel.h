@@ -36,6 +36,8 @@ public:
         TimeRole, // "31 Dec 2026, 10:04" in the user's locale
         DaySeparatorRole, // "Today", "Yesterday" or a date before the first message of a day, else empty
         AttachmentsRole, // list of { kind: "image"|"audio"|"video"|"file", url, name, mime }
+        BlocksRole, // list of { kind: "paragraph"|"quote"|"code", html, text }
+        ContentRole, // the raw text, for editing
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -87,7 +89,11 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(bool uploading READ uploading NOTIFY composeChanged)
     Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY composeChanged) // -1 unknown
     Q_PROPERTY(bool sending READ sending NOTIFY composeChanged)
+    Q_PROPERTY(QString highlightId READ highlightId NOTIFY highlightChanged)
+    /// Changes whenever read receipts may read differently.
+    Q_PROPERTY(int receiptsRevision READ receiptsRevision NOTIFY participantsChanged)
 public:
+    static constexpr int HighlightMs = 1500;
     static constexpr int ParticipantsRefreshMs = 15000;
 
     ChatViewModel(
@@ -109,6 +115,12 @@ public:
     Q_INVOKABLE void attachUrl(const QUrl &url) { attach(url.toLocalFile()); }
     Q_INVOKABLE void sendTextFile(const QString &text) { sendAsTextFile(text); }
     Q_INVOKABLE void deleteMessage(const QString &id) { remove(id); }
+    Q_INVOKABLE void saveEdit(const QString &id, const QString &text) { edit(id, text); }
+    /// The row of the message a rendered quote ("Name: text") came from, or
+    /// -1; that message is highlighted for a moment.
+    Q_INVOKABLE int findQuoted(const QString &quote);
+    QString highlightId() const { return m_highlightId; }
+    int receiptsRevision() const { return m_receiptsRevision; }
     /// Closes the channel and stops reconnecting.
     void stop();
     QCoro::Task<> loadOlder();
@@ -157,6 +169,7 @@ Q_SIGNALS:
     void messageArrived(const QString &id);
     void composeChanged();
     void participantsChanged();
+    void highlightChanged();
     /// The editor may be cleared: what it held went out.
     void composerCleared();
     /// The reply does not fit one message; the screen offers a text file.
@@ -199,4 +212,7 @@ private:
     double m_uploadProgress = -1;
     QList<TicketParticipant> m_participants;
     QTimer m_participantsTimer;
+    QTimer m_highlightTimer;
+    QString m_highlightId;
+    int m_receiptsRevision = 0;
 };
