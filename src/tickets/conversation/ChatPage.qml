@@ -201,6 +201,7 @@ Rectangle {
                                             width: Math.min(320, sourceSize.width); height: width * (sourceSize.height / Math.max(1, sourceSize.width))
                                             fillMode: Image.PreserveAspectFit
                                             asynchronous: true
+                                            onStatusChanged: if (status === Image.Error) page.viewModel.mediaFailed()
                                             Accessible.role: Accessible.Graphic
                                             Accessible.name: attachment.modelData.name
                                             TapHandler { onTapped: viewer.show(attachment.modelData.url) }
@@ -214,6 +215,7 @@ Rectangle {
                                                 source: attachment.modelData.url
                                                 videoOutput: attachment.modelData.kind === "video" ? video : null
                                                 audioOutput: AudioOutput {}
+                                                onErrorOccurred: page.viewModel.mediaFailed()
                                             }
                                             VideoOutput {
                                                 id: video

@@ -680,3 +680,12 @@ int ChatViewModel::findQuoted(const QString &quote)
     }
     return -1;
 }
+
+void ChatViewModel::mediaFailed()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_stopped || (m_lastMediaReloadMs >= 0 && now - m_lastMediaReloadMs < MediaReloadEveryMs))
+        return;
+    m_lastMediaReloadMs = now;
+    loadNewest(false);
+}

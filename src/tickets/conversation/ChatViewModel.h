@@ -94,6 +94,7 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(int receiptsRevision READ receiptsRevision NOTIFY participantsChanged)
 public:
     static constexpr int HighlightMs = 1500;
+    static constexpr qint64 MediaReloadEveryMs = 60000;
     static constexpr int ParticipantsRefreshMs = 15000;
 
     ChatViewModel(
@@ -115,6 +116,11 @@ public:
     Q_INVOKABLE void attachUrl(const QUrl &url) { attach(url.toLocalFile()); }
     Q_INVOKABLE void sendTextFile(const QString &text) { sendAsTextFile(text); }
     Q_INVOKABLE void deleteMessage(const QString &id) { remove(id); }
+    /// An image, audio or video failed to load (its signed link may have
+    /// expired): the history is reloaded, at most once a minute.
+    Q_INVOKABLE void mediaFailed();
+    /// The ticket view asks for a fresh history (its refresh trigger).
+    Q_INVOKABLE void refresh() { loadNewest(false); }
     Q_INVOKABLE void saveEdit(const QString &id, const QString &text) { edit(id, text); }
     /// The row of the message a rendered quote ("Name: text") came from, or
     /// -1; that message is highlighted for a moment.
@@ -213,6 +219,7 @@ private:
     QList<TicketParticipant> m_participants;
     QTimer m_participantsTimer;
     QTimer m_highlightTimer;
+    qint64 m_lastMediaReloadMs = -1;
     QString m_highlightId;
     int m_receiptsRevision = 0;
 };
