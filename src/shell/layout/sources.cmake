@@ -10,4 +10,13 @@ list(APPEND shell_sources
     layout/ShellHooks.h layout/ShellHooks.cpp
     layout/ShellViewModel.h layout/ShellViewModel.cpp
     layout/ErrorPageRules.h layout/ErrorPageRules.cpp)
-list(APPEND shell_qml)
+list(APPEND shell_qml
+    layout/AppShell.qml
+    layout/AccountButton.qml
+    layout/AccountMenu.qml
+    layout/Avatar.qml
+    layout/BellButton.qml
+    layout/ConfirmDialog.qml
+    layout/ErrorPage.qml
+    layout/GlobalSearchDialog.qml
+    layout/ToastStack.qml)
