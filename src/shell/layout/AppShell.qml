@@ -70,9 +70,12 @@ Item {
                         Text {
                             anchors.centerIn: parent
                             visible: logo.status !== Image.Ready
-                            text: "🏢"
+                            // No logo: the organisation's initial.
+                            text: shell.viewModel.nickname.charAt(0).toUpperCase()
                             textFormat: Text.PlainText
-                            font.pixelSize: 22
+                            font.pixelSize: 20
+                            font.weight: Font.Bold
+                            color: Theme.accent
                         }
                     }
                     B.Menu {

@@ -9,7 +9,7 @@ OButton {
 
     required property NotificationBell bell
 
-    text: "🔔"
+    text: "Notifications"
     Accessible.name: "Notifications"
     Accessible.description: bell.badgeText
     onClicked: bell.togglePanel()
