@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 
 #include "core/Clock.h"
+#include "core/KeyValueStore.h"
 #include "core/Logging.h"
 #include "session/LandingViewModel.h"
 #include "session/SessionRules.h"
@@ -37,6 +38,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_organisations(m_api, m_state, m_settings.appId)
     , m_catalogue(m_persisted)
     , m_banner(m_bridge, m_sessionStore, m_platform.isDesktop())
+    , m_toasts(Clock::system())
     , m_tryKeychain(options.tryKeychain)
 {
     HostPluginDeps deps;
@@ -48,6 +50,16 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     HostPlugins::registerAll(m_bridge, deps);
 
     connect(&m_router, &Router::changed, this, &AppServices::pageTitleChanged);
+    connect(&m_persisted, &KeyValueStore::changed, this, [this](const QString &key) {
+        if (key.endsWith(QLatin1String(StoreKeys::OrganisationSuffix)))
+            Q_EMIT pageTitleChanged(); // the route may now belong in the shell
+    });
+    // A toast with a ticket opens that ticket's conversation, afresh.
+    connect(&m_toasts, &ToastService::ticketActivated, this, [this](const QString &ticketId) {
+        const QString nickname = m_router.currentNickname();
+        if (!nickname.isEmpty())
+            m_router.navigate(u'/' + nickname + u"/tickets/"_s + UrlTools::segment(ticketId));
+    });
 }
 
 AppServices::~AppServices() = default;
@@ -69,20 +81,42 @@ QString AppServices::pageTitle() const
     return SessionRules::pageTitle(m_router.path());
 }
 
-QString AppServices::pageFor(const QString &path)
+QString AppServices::page() const
 {
-    const QStringList s = path.split(u'/', Qt::SkipEmptyParts);
+    const QStringList s = m_router.path().split(u'/', Qt::SkipEmptyParts);
     if (s.isEmpty())
         return u"landing"_s;
     if (s.size() == 1 && s.first() == u"login")
         return u"login"_s;
     if (s == QStringList { u"organization"_s, u"create"_s })
         return u"createOrganisation"_s;
+    if (!inShell())
+        return u"notFound"_s;
     if (s.size() == 2 && s.at(1) == u"dashboard")
         return u"dashboard"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
-    return u"notFound"_s;
+    return u"section"_s;
+}
+
+bool AppServices::inShell() const
+{
+    const QString nickname = m_router.currentNickname();
+    if (nickname == u"login" || nickname == u"organization")
+        return false;
+    return !nickname.isEmpty() && m_state.organisation(nickname).has_value();
+}
+
+ShellViewModel *AppServices::shellViewModel(QObject *shell)
+{
+    auto *vm = new ShellViewModel(m_state, m_users, m_organisations, m_session, shell);
+    vm->loadOrganisations();
+    return vm;
+}
+
+GlobalSearchViewModel *AppServices::globalSearchViewModel(QObject *shell)
+{
+    return new GlobalSearchViewModel(m_api, m_router, 300, shell);
 }
 
 LandingViewModel *AppServices::landingViewModel(QObject *page)

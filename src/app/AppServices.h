@@ -18,6 +18,11 @@
 #include "session/organisations/OrganisationService.h"
 #include "session/signin/SignInController.h"
 #include "session/signin/SignInFlow.h"
+#include "shell/layout/ConfirmDialogService.h"
+#include "shell/layout/GlobalSearchViewModel.h"
+#include "shell/layout/ShellHooks.h"
+#include "shell/layout/ShellViewModel.h"
+#include "shell/layout/ToastService.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -54,10 +59,18 @@ class AppServices : public QObject {
     Q_PROPERTY(SessionController *session READ session CONSTANT)
     Q_PROPERTY(MessageCatalogue *catalogue READ catalogue CONSTANT)
     Q_PROPERTY(UpdateBannerViewModel *updateBanner READ updateBanner CONSTANT)
+    Q_PROPERTY(ToastService *toasts READ toasts CONSTANT)
+    Q_PROPERTY(ConfirmDialogService *confirm READ confirm CONSTANT)
+    Q_PROPERTY(NotificationBell *bell READ bell CONSTANT)
+    Q_PROPERTY(AvailabilityHook *availability READ availability CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "ticket" or "notFound".
+    /// "createOrganisation", "dashboard", "ticket" (a conversation), "section"
+    /// (an in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
+    /// The route belongs to an organisation whose record is stored: it is
+    /// shown inside the shell.
+    Q_PROPERTY(bool inShell READ inShell NOTIFY pageTitleChanged)
 public:
     AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options = AppOptions(),
         QObject *parent = nullptr);
@@ -83,8 +96,12 @@ public:
     OrganisationService &organisations() { return m_organisations; }
 
     QString pageTitle() const;
-    QString page() const { return pageFor(m_router.path()); }
-    static QString pageFor(const QString &path);
+    QString page() const;
+    bool inShell() const;
+    ToastService *toasts() { return &m_toasts; }
+    ConfirmDialogService *confirm() { return &m_confirm; }
+    NotificationBell *bell() { return &m_bell; }
+    AvailabilityHook *availability() { return &m_availability; }
 
     // View models of the pages, owned by \a page.
     Q_INVOKABLE LandingViewModel *landingViewModel(QObject *page);
@@ -94,6 +111,9 @@ public:
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
     /// Opens \a url in the desktop's browser or mail program (http, https, mailto only).
     Q_INVOKABLE void openLink(const QString &url);
+    /// The shell's own view models, owned by the shell item.
+    Q_INVOKABLE ShellViewModel *shellViewModel(QObject *shell);
+    Q_INVOKABLE GlobalSearchViewModel *globalSearchViewModel(QObject *shell);
     /// The stored organisation's display name, else the nickname.
     Q_INVOKABLE QString organisationName(const QString &nickname) const;
 
@@ -119,5 +139,9 @@ private:
     OrganisationService m_organisations;
     MessageCatalogue m_catalogue;
     UpdateBannerViewModel m_banner;
+    ToastService m_toasts;
+    ConfirmDialogService m_confirm;
+    NotificationBell m_bell;
+    AvailabilityHook m_availability;
     bool m_tryKeychain;
 };

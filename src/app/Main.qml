@@ -4,12 +4,14 @@ import QtQuick.Layouts
 import Ombrel.App
 import Ombrel.Host
 import Ombrel.Session
+import Ombrel.Shell
 import Ombrel.Tickets
 import Ombrel.Ui
 
 // The root of the main window: the update banner above the page area, which
 // follows the router. A page is made when its route is entered and destroyed
-// (with its view model) when it is left.
+// (with its view model) when it is left. In-organisation pages are shown
+// inside the shell, which stays while the route stays in an organisation.
 Rectangle {
     id: root
 
@@ -46,8 +48,37 @@ Rectangle {
         }
     }
     Component {
+        id: sectionPage
+        SectionPlaceholderPage { app: root.app }
+    }
+    Component {
         id: notFoundPage
-        NotFoundPage { router: root.app.router }
+        ErrorPage { router: root.app.router; status: 404 }
+    }
+    Component {
+        id: shellFrame
+        AppShell {
+            id: s
+            viewModel: root.app.shellViewModel(s)
+            search: root.app.globalSearchViewModel(s)
+            toasts: root.app.toasts
+            confirm: root.app.confirm
+            bell: root.app.bell
+            availability: root.app.availability
+
+            Binding {
+                target: Theme
+                property: "dark"
+                value: s.viewModel.darkMode
+            }
+
+            Loader {
+                anchors.fill: parent
+                focus: true
+                sourceComponent: root.app.page === "dashboard" ? dashboardPage
+                    : root.app.page === "ticket" ? ticketPage : sectionPage
+            }
+        }
     }
 
     ColumnLayout {
@@ -63,12 +94,12 @@ Rectangle {
             Layout.fillHeight: true
             focus: true
             sourceComponent: {
+                if (root.app.inShell)
+                    return shellFrame
                 switch (root.app.page) {
                 case "landing": return landingPage
                 case "login": return loginPage
                 case "createOrganisation": return createOrganisationPage
-                case "dashboard": return dashboardPage
-                case "ticket": return ticketPage
                 }
                 return notFoundPage
             }

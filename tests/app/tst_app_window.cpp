@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QJsonObject>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QQmlEngine>
@@ -111,7 +112,7 @@ private Q_SLOTS:
         m_window->showFromTray();
         QVERIFY(m_window->isVisible());
         QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
-        QVERIFY(Accessibility::find(m_window->rootObject(), u"Back to start"_s));
+        QVERIFY(Accessibility::find(m_window->rootObject(), u"Home"_s));
 
         m_window->hide();
         m_window->setWindowStates(Qt::WindowMinimized);
@@ -139,9 +140,9 @@ private Q_SLOTS:
         QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // main() makes the title follow
 
         m_router->replace(u"/nowhere"_s);
-        QTRY_VERIFY(Accessibility::find(root, u"Not found"_s));
+        QTRY_VERIFY(Accessibility::find(root, u"Page not found"_s));
 
-        QQuickItem *back = Accessibility::find(root, u"Back to start"_s);
+        QQuickItem *back = Accessibility::find(root, u"Home"_s);
         QVERIFY(back);
         QVERIFY(Accessibility::press(back));
         QCOMPARE(m_router->path(), u"/"_s);
@@ -154,10 +155,59 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         const QString hostile = u"/<b>x</b><img src=\"http://example.com/a.png\">"_s;
         m_router->navigate(hostile);
-        QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Not found"_s));
+        QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Page not found"_s));
         QQuickItem *shown = Accessibility::find(m_window->rootObject(), m_router->path());
         QVERIFY(shown);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void organisationRoutesAreFramedByTheShell()
+    {
+        m_services->state().saveOrganisation(QJsonObject { { u"id"_s, u"org-1"_s },
+            { u"nick_name"_s, u"acme"_s }, { u"name"_s, u"<b>Acme</b>"_s },
+            { u"server_url"_s, u"http://127.0.0.1:9"_s } });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QQuickItem *root = m_window->rootObject();
+
+        m_router->navigate(u"/acme/dashboard"_s);
+        QTRY_VERIFY(Accessibility::find(root, u"Switch organization"_s));
+        QVERIFY(Accessibility::find(root, u"<b>Acme</b>"_s)); // the dashboard's heading, as text
+        QVERIFY(!Accessibility::find(root, u"Back"_s)); // top level
+        for (const QString &name : { u"Dashboard"_s, u"Tickets"_s, u"Contacts"_s, u"Orgs"_s,
+                 u"Reports"_s, u"Settings"_s, u"Search…"_s, u"Notifications"_s })
+            QVERIFY2(Accessibility::find(root, name), qPrintable(name));
+
+        // The rail goes to the section; the shell stays, with its crumbs.
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Settings"_s)));
+        QCOMPARE(m_router->path(), u"/acme/account"_s);
+        m_router->navigate(u"/acme/settings/ticket/custom-fields"_s);
+        QTRY_VERIFY(Accessibility::find(root, u"Custom Fields"_s));
+        QVERIFY(Accessibility::find(root, u"Ticket"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Back"_s)));
+        QCOMPARE(m_router->path(), u"/acme/account"_s);
+
+        // Ctrl+K toggles global search.
+        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::ControlModifier);
+        // Pop-ups live in the window's overlay, beside the root item.
+        QQuickItem *window = m_window->contentItem();
+        QTRY_VERIFY(Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
+        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(!Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
+
+        // The account menu holds "Log out".
+        m_router->navigate(u"/acme/dashboard"_s); // no "Account" crumb
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Account menu"_s)));
+        QTRY_VERIFY(Accessibility::find(window, u"Log out"_s));
+        QVERIFY(Accessibility::find(window, u"Dark mode"_s));
+        QVERIFY(Accessibility::find(window, u"Account"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(window, u"Account"_s)));
+        QCOMPARE(m_router->path(), u"/acme/profile"_s);
+
+        // A nickname without a stored organisation is not framed.
+        m_router->navigate(u"/nobody/dashboard"_s);
+        QTRY_VERIFY(Accessibility::find(root, u"Page not found"_s));
+        QVERIFY(!Accessibility::find(root, u"Switch organization"_s));
     }
 
     void trayMenuAndClicks()

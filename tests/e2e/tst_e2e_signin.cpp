@@ -129,7 +129,10 @@ private Q_SLOTS:
 
         // Logging out ends the session here and at the identity server.
         const QString refresh = app.state().refreshToken();
-        QVERIFY(press(window.rootObject(), u"Log out"_s));
+        QVERIFY(press(window.rootObject(), u"Account menu"_s));
+        // The menu opens in the window's overlay.
+        QTRY_VERIFY(Accessibility::find(window.contentItem(), u"Log out"_s));
+        QVERIFY(press(window.contentItem(), u"Log out"_s));
         QTRY_COMPARE(app.router()->path(), u"/"_s);
         QVERIFY(!app.state().readTokens());
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Sign In"_s));

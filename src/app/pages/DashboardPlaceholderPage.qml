@@ -5,7 +5,7 @@ import Ombrel.App
 import Ombrel.Ui
 
 // "/<nick>/dashboard" until the dashboard itself is built: the organisation
-// the user is in, and the way out.
+// the user is in. The way out is the shell's account menu.
 Item {
     id: page
 
@@ -27,11 +27,6 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: "Dashboard"
             color: Theme.textMuted
-        }
-        OButton {
-            Layout.alignment: Qt.AlignHCenter
-            text: "Log out"
-            onClicked: page.app.session.signOut()
         }
     }
 }

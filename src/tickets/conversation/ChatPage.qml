@@ -21,6 +21,7 @@ Rectangle {
 
     color: Theme.background
     Component.onCompleted: viewModel.start(nickname, ticketId)
+    onTicketIdChanged: viewModel.start(nickname, ticketId)
 
     Connections {
         target: page.viewModel

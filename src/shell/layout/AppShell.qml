@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic as B
+import QtQuick.Layouts
+import Ombrel.Shell
+import Ombrel.Ui
+
+// The frame of every in-organisation screen: rail (wide) or compact cluster
+// and bottom bar (narrow), header, the screen's content, the toast stack,
+// global search and the shared confirmation. The screen goes in as the
+// shell's children.
+Item {
+    id: shell
+
+    required property ShellViewModel viewModel
+    required property GlobalSearchViewModel search
+    required property ToastService toasts
+    required property ConfirmDialogService confirm
+    required property NotificationBell bell
+    required property AvailabilityHook availability
+    default property alias content: contentArea.data
+
+    readonly property bool narrow: viewModel.narrow
+
+    onWidthChanged: viewModel.width = width
+    Component.onCompleted: viewModel.width = width
+
+    Shortcut {
+        sequences: ["Ctrl+K"]
+        context: Qt.ApplicationShortcut
+        onActivated: shell.search.toggle()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // --- the rail -------------------------------------------------------
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 76
+            visible: !shell.narrow
+            color: Theme.surface
+            border.color: Theme.border
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.topMargin: Theme.spacingM
+                anchors.bottomMargin: Theme.spacingM
+                spacing: Theme.spacingXs
+
+                B.ToolButton {
+                    id: switcher
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 44
+                    implicitHeight: 44
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: "Switch organization"
+                    Accessible.onPressAction: switcherMenu.open()
+                    onClicked: switcherMenu.open()
+                    contentItem: Item {
+                        Image {
+                            id: logo
+                            anchors.fill: parent
+                            source: shell.viewModel.currentLogoUrl
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            visible: status === Image.Ready
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: logo.status !== Image.Ready
+                            // No logo: the organisation's initial.
+                            text: shell.viewModel.nickname.charAt(0).toUpperCase()
+                            textFormat: Text.PlainText
+                            font.pixelSize: 20
+                            font.weight: Font.Bold
+                            color: Theme.accent
+                        }
+                    }
+                    B.Menu {
+                        id: switcherMenu
+                        y: switcher.height
+                        B.MenuItem { enabled: false; text: "Organizations"; Accessible.name: text }
+                        Repeater {
+                            model: shell.viewModel.organisations
+                            delegate: OMenuItem {
+                                required property var modelData
+                                required property int index
+                                text: (modelData.current ? "✓ " : "") + modelData.name + "  @" + modelData.nickName
+                                Accessible.name: modelData.name
+                                onTriggered: shell.viewModel.switchTo(index)
+                            }
+                        }
+                        B.MenuSeparator {}
+                        OMenuItem {
+                            text: "Add Organization"
+                            onTriggered: shell.viewModel.addOrganisation()
+                        }
+                    }
+                }
+                Rectangle { Layout.fillWidth: true; Layout.margins: Theme.spacingS; height: 1; color: Theme.border }
+
+                Repeater {
+                    model: shell.viewModel.railItems
+                    delegate: B.ToolButton {
+                        required property var modelData
+                        Layout.alignment: Qt.AlignHCenter
+                        implicitWidth: 64
+                        implicitHeight: 52
+                        text: modelData.label
+                        checked: modelData.highlighted
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.label
+                        Accessible.onPressAction: shell.viewModel.navigate(modelData.target)
+                        onClicked: shell.viewModel.navigate(modelData.target)
+                        contentItem: Text {
+                            text: parent.text
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: Theme.fontSizeSmall
+                            font.weight: parent.checked ? Font.DemiBold : Font.Normal
+                            color: parent.checked ? Theme.accent : Theme.textMuted
+                        }
+                        background: Rectangle {
+                            radius: Theme.radius
+                            color: parent.checked ? Theme.surfaceMuted : parent.hovered ? Theme.background : "transparent"
+                        }
+                    }
+                }
+                Item { Layout.fillHeight: true }
+
+                AccountButton {
+                    Layout.alignment: Qt.AlignHCenter
+                    shellModel: shell.viewModel
+                    availability: shell.availability
+                    bell: shell.bell
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            // --- the header -------------------------------------------------
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                color: Theme.surface
+                border.color: Theme.border
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: Theme.spacingL
+                    anchors.rightMargin: Theme.spacingL
+                    spacing: Theme.spacingS
+
+                    OButton {
+                        visible: shell.viewModel.showBack
+                        text: "‹ Back"
+                        Accessible.name: "Back"
+                        onClicked: shell.viewModel.back()
+                    }
+                    Row {
+                        Layout.fillWidth: true
+                        spacing: Theme.spacingXs
+                        clip: true
+                        Accessible.role: Accessible.Pane
+                        Accessible.name: "Breadcrumbs"
+                        Repeater {
+                            model: shell.viewModel.crumbs
+                            delegate: Row {
+                                required property var modelData
+                                required property int index
+                                spacing: Theme.spacingXs
+                                OLabel {
+                                    visible: index > 0
+                                    text: "/"
+                                    color: Theme.textMuted
+                                    Accessible.ignored: true
+                                }
+                                OLabel {
+                                    text: modelData.label
+                                    wrapMode: Text.NoWrap
+                                    color: modelData.last ? Theme.text : Theme.accent
+                                    font.weight: modelData.last ? Font.DemiBold : Font.Normal
+                                    Accessible.role: modelData.last ? Accessible.StaticText : Accessible.Link
+                                    Accessible.onPressAction: if (!modelData.last) shell.viewModel.navigate(modelData.href)
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        enabled: !modelData.last
+                                        cursorShape: Qt.PointingHandCursor
+                                        onClicked: shell.viewModel.navigate(modelData.href)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    OButton {
+                        visible: !shell.narrow
+                        text: "Search…   Ctrl+K"
+                        Accessible.name: "Search…"
+                        Accessible.description: "Ctrl+K"
+                        onClicked: shell.search.openDialog()
+                    }
+                    OButton {
+                        visible: shell.narrow && shell.viewModel.showNarrowSearch
+                        text: "⌕"
+                        Accessible.name: "Search"
+                        onClicked: shell.search.openDialog()
+                    }
+                    BellButton {
+                        bell: shell.bell
+                    }
+                    // The compact cluster.
+                    OButton {
+                        visible: shell.narrow && shell.viewModel.createTarget.length > 0
+                        text: "Create"
+                        primary: true
+                        onClicked: shell.viewModel.navigate(shell.viewModel.createTarget)
+                    }
+                    AccountButton {
+                        visible: shell.narrow
+                        shellModel: shell.viewModel
+                        availability: shell.availability
+                        bell: shell.bell
+                        withNotifications: true
+                    }
+                }
+            }
+
+            // --- the screen -------------------------------------------------
+            Item {
+                id: contentArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+            }
+
+            // --- the bottom bar (narrow) ------------------------------------
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56
+                visible: shell.viewModel.showBottomBar
+                color: Theme.surface
+                border.color: Theme.border
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 0
+                    Repeater {
+                        model: shell.viewModel.bottomBarItems
+                        delegate: B.ToolButton {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            text: modelData.label
+                            checked: modelData.highlighted
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.label
+                            Accessible.onPressAction: shell.viewModel.navigate(modelData.target)
+                            onClicked: shell.viewModel.navigate(modelData.target)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The bell's panel (wide) and side sheet (narrow): the notification part
+    // names its QML in bell.panelSource.
+    B.Popup {
+        id: panel
+        visible: shell.bell.panelOpen
+        onClosed: shell.bell.closePanel()
+        x: shell.width - width - Theme.spacingL
+        y: 60
+        width: shell.narrow ? Math.min(360, shell.width) : 380
+        height: shell.narrow ? shell.height - 60 : Math.min(380, shell.height - 80)
+        padding: Theme.spacingM
+        background: Rectangle { radius: Theme.radiusLarge; color: Theme.surface; border.color: Theme.border }
+        contentItem: Loader {
+            source: shell.bell.panelSource
+            OLabel {
+                visible: parent.status !== Loader.Ready
+                text: "Notifications"
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    ToastStack {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 64
+        anchors.rightMargin: Theme.spacingL
+        toasts: shell.toasts
+        z: 10
+    }
+
+    GlobalSearchDialog {
+        search: shell.search
+    }
+
+    ConfirmDialog {
+        service: shell.confirm
+    }
+}
