@@ -142,7 +142,7 @@ UpdateCheckViewModel *AppServices::updateCheckViewModel(QObject *page)
 
 ChatViewModel *AppServices::chatViewModel(QObject *page)
 {
-    return new ChatViewModel(m_api, m_state, RandomSource::system(), page);
+    return new ChatViewModel(m_api, m_state, m_confirm, RandomSource::system(), page);
 }
 
 void AppServices::openLink(const QString &url)

@@ -10,13 +10,14 @@
 #include "core/Router.h"
 #include "core/SecretStore.h"
 #include "service/ApiClient.h"
+#include "shell/layout/ConfirmDialogService.h"
 #include "tickets/conversation/ChatViewModel.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,7 +64,16 @@ private Q_SLOTS:
             = step.json().value(u"data").toObject().value(u"ticket_id").toString();
         QVERIFY(!ticketId.isEmpty());
 
-        ChatViewModel chat(api, state, RandomSource::system());
+        ConfirmDialogService confirm;
+        // The user's answer to the next question, given once it is asked.
+        bool answer = true;
+        QStringList asked;
+        connect(&confirm, &ConfirmDialogService::changed, this, [&] {
+            if (!confirm.isOpen()) return;
+            asked << confirm.title() + u" | "_s + confirm.message();
+            QTimer::singleShot(0, &confirm, [&] { answer ? confirm.accept() : confirm.reject(); });
+        });
+        ChatViewModel chat(api, state, confirm, RandomSource::system());
         QCoro::waitFor(chat.open(u"acme"_s, ticketId));
         QTRY_VERIFY(chat.connected());
         const int before = chat.messages()->rowCount();
@@ -114,16 +124,22 @@ private Q_SLOTS:
         QVERIFY(chat.receipt(quoted.id).startsWith(u"Sent "_s));
         // Clicking the rendered quote finds the message it came from.
         const QString quoteText = quoted.content.section(u'\n', 0, 0).mid(2);
-        const int mineRow = int(std::find_if(chat.messages()->messages().cbegin(), chat.messages()->messages().cend(),
-                                    [&](const TicketMessage &m) { return m.id == mine.id; })
+        const int mineRow = int(
+            std::find_if(chat.messages()->messages().cbegin(), chat.messages()->messages().cend(),
+                [&](const TicketMessage &m) { return m.id == mine.id; })
             - chat.messages()->messages().cbegin());
         QCOMPARE(chat.findQuoted(quoteText), mineRow);
         QCOMPARE(chat.highlightId(), mine.id);
         QVERIFY(QCoro::waitFor(chat.edit(quoted.id, u"  agreed, see below  "_s)));
         QCOMPARE(chat.messages()->messages().last().content, u"agreed, see below"_s);
         QVERIFY(chat.messages()->messages().last().isEdited);
-        QVERIFY(QCoro::waitFor(chat.remove(quoted.id)));
+        answer = false;
+        QVERIFY(!QCoro::waitFor(chat.askAndRemove(quoted.id)));
+        QVERIFY(chat.messages()->contains(quoted.id));
+        answer = true;
+        QVERIFY(QCoro::waitFor(chat.askAndRemove(quoted.id)));
         QVERIFY(!chat.messages()->contains(quoted.id));
+        QCOMPARE(asked.last(), u"Are you sure? | Delete this message?"_s);
 
         // Notes are text only; a reply too long for one frame is offered as a file.
         chat.setMode(u"note"_s);
@@ -138,10 +154,8 @@ private Q_SLOTS:
         QCOMPARE(chat.errorText(),
             u"This note is too long. Shorten it, or split it into more than one note."_s);
         chat.setMode(u"reply"_s);
-        QSignalSpy offered(&chat, &ChatViewModel::tooLongForMessage);
-        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'r'))));
-        QCOMPARE(offered.count(), 1);
-        QVERIFY(QCoro::waitFor(chat.sendAsTextFile(offered.first().first().toString())));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(QString(16385, u'r'))));
+        QVERIFY(asked.last().startsWith(u"Message is too long | This message is too large"_s));
         QTRY_COMPARE(chat.messages()->messages().last().content, u"Message sent as a text file"_s);
         QCOMPARE(chat.messages()->messages().last().attachments.size(), 1);
 

@@ -26,7 +26,6 @@ Rectangle {
     Connections {
         target: page.viewModel
         function onComposerCleared() { editor.text = "" }
-        function onTooLongForMessage(text) { tooLong.pending = text; tooLong.open() }
     }
 
     ColumnLayout {
@@ -316,7 +315,7 @@ Rectangle {
                                 OButton { text: "Reply"; onClicked: page.viewModel.replyTo(row.messageId) }
                                 OButton { text: "Message info"; onClicked: { info.details = page.viewModel.messageInfo(row.messageId); info.open() } }
                                 OButton { visible: row.own; text: "Edit message"; onClicked: row.editing = true }
-                                OButton { visible: row.own; text: "Delete message"; onClicked: { confirmDelete.messageId = row.messageId; confirmDelete.open() } }
+                                OButton { visible: row.own; text: "Delete message"; onClicked: page.viewModel.deleteMessage(row.messageId) }
                             }
                         }
                     }
@@ -410,41 +409,7 @@ Rectangle {
         onAccepted: page.viewModel.attachUrl(selectedFile)
     }
 
-    B.Dialog {
-        id: tooLong
-        property string pending: ""
-        title: "Message is too long"
-        anchors.centerIn: parent
-        modal: true
-        B.Label {
-            text: "This message is too large to send as a normal message. Would you like to send it as a text file instead?"
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            width: 360
-        }
-        footer: B.DialogButtonBox {
-            OButton { text: "Send as text file"; B.DialogButtonBox.buttonRole: B.DialogButtonBox.AcceptRole }
-            OButton { text: "Cancel"; B.DialogButtonBox.buttonRole: B.DialogButtonBox.RejectRole }
-        }
-        onAccepted: page.viewModel.sendTextFile(pending)
-    }
 
-    B.Dialog {
-        id: confirmDelete
-        property string messageId: ""
-        title: "Are you sure?"
-        anchors.centerIn: parent
-        modal: true
-        B.Label {
-            text: "Delete this message?"
-            textFormat: Text.PlainText
-        }
-        footer: B.DialogButtonBox {
-            OButton { text: "Delete"; B.DialogButtonBox.buttonRole: B.DialogButtonBox.AcceptRole }
-            OButton { text: "Cancel"; B.DialogButtonBox.buttonRole: B.DialogButtonBox.RejectRole }
-        }
-        onAccepted: page.viewModel.deleteMessage(messageId)
-    }
 
     // The full-screen image viewer: a click anywhere or the close button closes it.
     Rectangle {

@@ -6,6 +6,7 @@
 #include "core/KeyValueStore.h"
 #include "core/TokenClaims.h"
 #include "service/ApiClient.h"
+#include "shell/layout/ConfirmDialogService.h"
 #include "tickets/TicketsLogging.h"
 #include "tickets/api/ChatApi.h"
 #include "tickets/api/TicketConfigApis.h"
@@ -62,9 +63,11 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return QLocale().toString(timeOf(m).toLocalTime(), u"d MMM yyyy, HH:mm"_s);
     case DaySeparatorRole: {
         const QDateTime at = timeOf(m);
-        const bool first = index.row() == 0 || ConversationRules::differentDay(timeOf(m_messages.at(index.row() - 1)), at);
-        return first && at.isValid() ? ConversationRules::daySeparator(at, QDateTime::currentDateTime(), QLocale())
-                                     : QString();
+        const bool first = index.row() == 0
+            || ConversationRules::differentDay(timeOf(m_messages.at(index.row() - 1)), at);
+        return first && at.isValid()
+            ? ConversationRules::daySeparator(at, QDateTime::currentDateTime(), QLocale())
+            : QString();
     }
     case ContentRole:
         return m.content;
@@ -72,9 +75,10 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         QVariantList list;
         for (const MessageMarkup::Block &b : MessageMarkup::parse(m.content)) {
             const QString kind = b.kind == MessageMarkup::Block::Code ? u"code"_s
-                : b.kind == MessageMarkup::Block::Quote                ? u"quote"_s
-                                                                       : u"paragraph"_s;
-            list << QVariantMap { { u"kind"_s, kind }, { u"html"_s, b.html }, { u"text"_s, b.text } };
+                : b.kind == MessageMarkup::Block::Quote               ? u"quote"_s
+                                                                      : u"paragraph"_s;
+            list << QVariantMap { { u"kind"_s, kind }, { u"html"_s, b.html },
+                { u"text"_s, b.text } };
         }
         return list;
     }
@@ -96,7 +100,9 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
                 break;
             }
             list << QVariantMap { { u"kind"_s, kind }, { u"url"_s, a.resolvedUrl(m_serverUrl) },
-                { u"name"_s, a.fileName }, { u"mime"_s, a.mimeType.isEmpty() && kind == u"audio" ? u"audio/webm"_s : a.mimeType } };
+                { u"name"_s, a.fileName },
+                { u"mime"_s,
+                    a.mimeType.isEmpty() && kind == u"audio" ? u"audio/webm"_s : a.mimeType } };
         }
         return list;
     }
@@ -109,8 +115,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
     return { { IdRole, "messageId" }, { HtmlRole, "html" }, { SystemRole, "system" },
         { NoteRole, "note" }, { OwnRole, "own" }, { SenderRole, "sender" },
         { InitialRole, "initial" }, { EditedRole, "edited" }, { CreatedAtRole, "createdAt" },
-        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" }, { AttachmentsRole, "attachments" },
-        { BlocksRole, "blocks" }, { ContentRole, "content" } };
+        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" },
+        { AttachmentsRole, "attachments" }, { BlocksRole, "blocks" }, { ContentRole, "content" } };
 }
 
 bool MessageListModel::contains(const QString &id) const
@@ -149,7 +155,8 @@ void MessageListModel::prepend(const QList<TicketMessage> &older)
     endInsertRows();
     // The first message that was shown may have lost its day separator.
     if (m_messages.size() > fresh.size())
-        Q_EMIT dataChanged(index(int(fresh.size())), index(int(fresh.size())), { DaySeparatorRole });
+        Q_EMIT dataChanged(
+            index(int(fresh.size())), index(int(fresh.size())), { DaySeparatorRole });
 }
 
 int MessageListModel::merge(const QList<TicketMessage> &newest)
@@ -198,11 +205,12 @@ void MessageListModel::remove(const QString &id)
 
 // --- ChatViewModel
 
-ChatViewModel::ChatViewModel(
-    ApiClient &api, ClientState &state, RandomSource &random, QObject *parent)
+ChatViewModel::ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogService &confirm,
+    RandomSource &random, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_state(state)
+    , m_confirm(confirm)
     , m_random(random)
 {
     m_reconnect.setSingleShot(true);
@@ -486,11 +494,20 @@ QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
         co_return ok;
     }
     if (!ConversationRules::fitsInMessage(composed)) {
-        if (m_note)
+        if (m_note) {
             showError(u"This note is too long. Shorten it, or split it into more than one note."_s);
-        else
-            Q_EMIT tooLongForMessage(composed);
-        co_return false;
+            co_return false;
+        }
+        ConfirmDialogService::Options ask;
+        ask.title = u"Message is too long"_s;
+        ask.message
+            = u"This message is too large to send as a normal message. Would you like to send it as a text file instead?"_s;
+        ask.confirmText = u"Send as text file"_s;
+        ask.cancelText = u"Cancel"_s;
+        QPointer<ChatViewModel> self(this);
+        const bool yes = co_await m_confirm.confirm(ask);
+        if (!self || !yes) co_return false;
+        co_return co_await sendAsTextFile(composed);
     }
     QJsonObject frame { { u"content"_s, composed }, { u"type"_s, 1 } };
     if (m_note) frame.insert(u"view_type"_s, 1);
@@ -569,6 +586,18 @@ QCoro::Task<bool> ChatViewModel::edit(QString messageId, QString text)
     }
     m_model.update(messageId, content);
     co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::askAndRemove(QString messageId)
+{
+    ConfirmDialogService::Options ask;
+    ask.message = u"Delete this message?"_s;
+    ask.confirmText = u"Delete"_s;
+    ask.destructive = true;
+    QPointer<ChatViewModel> self(this);
+    const bool yes = co_await m_confirm.confirm(ask);
+    if (!self || !yes) co_return false;
+    co_return co_await remove(messageId);
 }
 
 QCoro::Task<bool> ChatViewModel::remove(QString messageId)
@@ -664,8 +693,7 @@ QVariantMap ChatViewModel::messageInfo(const QString &messageId) const
 int ChatViewModel::findQuoted(const QString &quote)
 {
     const qsizetype colon = quote.indexOf(u": "_s);
-    if (colon < 0)
-        return -1;
+    if (colon < 0) return -1;
     const QString name = quote.left(colon);
     const QString start = quote.mid(colon + 2).left(60);
     const auto &all = m_model.messages();

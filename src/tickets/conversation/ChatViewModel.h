@@ -15,6 +15,7 @@
 
 class ApiClient;
 class ClientState;
+class ConfirmDialogService;
 class RandomSource;
 
 /// The messages of one conversation, oldest first, for the list view.
@@ -34,7 +35,8 @@ public:
         EditedRole,
         CreatedAtRole,
         TimeRole, // "31 Dec 2026, 10:04" in the user's locale
-        DaySeparatorRole, // "Today", "Yesterday" or a date before the first message of a day, else empty
+        DaySeparatorRole, // "Today", "Yesterday" or a date before the first message of a day, else
+                          // empty
         AttachmentsRole, // list of { kind: "image"|"audio"|"video"|"file", url, name, mime }
         BlocksRole, // list of { kind: "paragraph"|"quote"|"code", html, text }
         ContentRole, // the raw text, for editing
@@ -97,8 +99,8 @@ public:
     static constexpr qint64 MediaReloadEveryMs = 60000;
     static constexpr int ParticipantsRefreshMs = 15000;
 
-    ChatViewModel(
-        ApiClient &api, ClientState &state, RandomSource &random, QObject *parent = nullptr);
+    ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogService &confirm,
+        RandomSource &random, QObject *parent = nullptr);
     ~ChatViewModel() override;
 
     MessageListModel *messages() { return &m_model; }
@@ -111,11 +113,15 @@ public:
 
     /// Opens the conversation of \a ticketId in the organisation \a nickname.
     QCoro::Task<> open(QString nickname, QString ticketId);
-    Q_INVOKABLE void start(const QString &nickname, const QString &ticketId) { open(nickname, ticketId); }
+    Q_INVOKABLE void start(const QString &nickname, const QString &ticketId)
+    {
+        open(nickname, ticketId);
+    }
     Q_INVOKABLE void requestOlder() { loadOlder(); }
     Q_INVOKABLE void attachUrl(const QUrl &url) { attach(url.toLocalFile()); }
-    Q_INVOKABLE void sendTextFile(const QString &text) { sendAsTextFile(text); }
-    Q_INVOKABLE void deleteMessage(const QString &id) { remove(id); }
+    /// Asks "Delete this message?" and deletes it on yes.
+    Q_INVOKABLE void deleteMessage(const QString &id) { askAndRemove(id); }
+    QCoro::Task<bool> askAndRemove(QString messageId);
     /// An image, audio or video failed to load (its signed link may have
     /// expired): the history is reloaded, at most once a minute.
     Q_INVOKABLE void mediaFailed();
@@ -149,7 +155,8 @@ public:
     Q_INVOKABLE void dropAttachment();
 
     /// The composer's send: the quote, the text and the attachment together.
-    /// A reply too long for one frame emits tooLongForMessage(); a note is refused.
+    /// A reply too long for one frame is offered as a text file (asked
+    /// through the shared confirmation); a note is refused.
     Q_INVOKABLE void sendComposed(const QString &text) { sendComposedTask(text); }
     QCoro::Task<bool> sendComposedTask(QString text);
     /// After the user agreed: the text goes as a .txt attachment.
@@ -178,8 +185,6 @@ Q_SIGNALS:
     void highlightChanged();
     /// The editor may be cleared: what it held went out.
     void composerCleared();
-    /// The reply does not fit one message; the screen offers a text file.
-    void tooLongForMessage(const QString &text);
 
 private:
     QCoro::Task<> loadNewest(bool merge);
@@ -193,6 +198,7 @@ private:
 
     ApiClient &m_api;
     ClientState &m_state;
+    ConfirmDialogService &m_confirm;
     RandomSource &m_random;
     MessageListModel m_model;
     QString m_nick;
