@@ -3,7 +3,7 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcHub) // ombrel.hub, "[hub]"
+#include "core/Logging.h" // lcHub: ombrel.hub, "[hub]"
 Q_DECLARE_LOGGING_CATEGORY(lcNotify) // ombrel.notifications, "[notifications]"
 Q_DECLARE_LOGGING_CATEGORY(lcPush) // ombrel.push, "[push]"
 Q_DECLARE_LOGGING_CATEGORY(lcAvailability) // ombrel.availability, "[availability]"

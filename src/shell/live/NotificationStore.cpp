@@ -285,11 +285,12 @@ void NotificationStore::showLiveToast(const QString &title, const QString &body,
     t.type = type.isEmpty() ? u"info"_s : type;
     t.ticketId = ticketId;
     t.durationMs = LiveToastMs;
+    // The oldest goes first, so the stack never holds more than four.
+    while (m_toasts.size() >= MaxLiveToasts)
+        dismissToast(m_toasts.first().id);
     m_toasts << t;
     if (m_sink.show)
         m_sink.show(t);
-    while (m_toasts.size() > MaxLiveToasts)
-        dismissToast(m_toasts.first().id);
     const QString id = t.id;
     m_toastTimers.insert(id, m_scheduler.schedule(LiveToastMs, [this, id] {
         m_toastTimers.remove(id);
