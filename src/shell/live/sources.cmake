@@ -12,3 +12,6 @@ list(APPEND shell_sources
 list(APPEND shell_sources
     live/NotificationBellViewModel.h live/NotificationBellViewModel.cpp)
 list(APPEND shell_qml live/NotificationPanel.qml)
+list(APPEND shell_sources
+    live/Availability.h live/Availability.cpp
+    live/PushDevices.h live/PushDevices.cpp)
