@@ -219,6 +219,11 @@ void NotificationStore::addLocal(const QString &title, const QString &body, cons
     beginInsertRows({}, 0, 0);
     m_entries.prepend(n);
     endInsertRows();
+    if (m_entries.size() > MaxEntries) {
+        beginRemoveRows({}, MaxEntries, int(m_entries.size()) - 1);
+        m_entries.resize(MaxEntries);
+        endRemoveRows();
+    }
     Q_EMIT countChanged();
     setUnread(m_unread + 1);
     playSound();

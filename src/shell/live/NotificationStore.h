@@ -76,6 +76,9 @@ public:
     static constexpr int LiveToastMs = 5000;
     static constexpr int MaxLiveToasts = 4;
     static constexpr int ToneSpacingMs = 250;
+    /// Entries kept at most: a steady stream of events never lets the
+    /// debounced reload run, and the list must not grow without end.
+    static constexpr int MaxEntries = 200;
 
     NotificationStore(ApiClient &api, ClientState &state, Clock &clock, Scheduler &scheduler,
         QObject *parent = nullptr);

@@ -405,6 +405,12 @@ private Q_SLOTS:
         QCOMPARE(close.count(), 1);
         QCOMPARE(rig.h.router.path(), u"/acme/tickets/t%209"_s);
         QCOMPARE(bell.unreadCount(), 9);
+
+        // A steady stream never lets the reload run: the list stops growing, the count does not.
+        for (int i = 0; i < NotificationStore::MaxEntries + 50; ++i)
+            rig.store->addLocal(u"n"_s, QString(), u"info"_s, QString());
+        QCOMPARE(rig.store->rowCount(), NotificationStore::MaxEntries);
+        QCOMPARE(bell.unreadCount(), 9 + NotificationStore::MaxEntries + 50);
     }
 
     void ages_data()
