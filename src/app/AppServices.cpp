@@ -80,6 +80,8 @@ QString AppServices::pageFor(const QString &path)
         return u"createOrganisation"_s;
     if (s.size() == 2 && s.at(1) == u"dashboard")
         return u"dashboard"_s;
+    if (s.size() == 3 && s.at(1) == u"tickets")
+        return u"ticket"_s;
     return u"notFound"_s;
 }
 
@@ -102,6 +104,18 @@ CreateOrganisationViewModel *AppServices::createOrganisationViewModel(QObject *p
 UpdateCheckViewModel *AppServices::updateCheckViewModel(QObject *page)
 {
     return new UpdateCheckViewModel(m_bridge, QUrl(m_settings.updateUrl).host(), m_platform.isDesktop(), page);
+}
+
+ChatViewModel *AppServices::chatViewModel(QObject *page)
+{
+    return new ChatViewModel(m_api, m_state, RandomSource::system(), page);
+}
+
+void AppServices::openLink(const QString &url)
+{
+    QJsonObject args;
+    args.insert(u"url"_s, url);
+    m_bridge.invoke(u"plugin:opener|open_url"_s, args);
 }
 
 QString AppServices::organisationName(const QString &nickname) const

@@ -27,6 +27,7 @@
 #include "session/LandingViewModel.h"
 #include "session/organisations/CreateOrganisationViewModel.h"
 #include "session/signin/LoginViewModel.h"
+#include "tickets/conversation/ChatViewModel.h"
 
 class DeepLinkDispatcher;
 
@@ -55,7 +56,7 @@ class AppServices : public QObject {
     Q_PROPERTY(UpdateBannerViewModel *updateBanner READ updateBanner CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard" or "notFound".
+    /// "createOrganisation", "dashboard", "ticket" or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
 public:
     AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options = AppOptions(),
@@ -90,6 +91,9 @@ public:
     Q_INVOKABLE LoginViewModel *loginViewModel(QObject *page);
     Q_INVOKABLE CreateOrganisationViewModel *createOrganisationViewModel(QObject *page);
     Q_INVOKABLE UpdateCheckViewModel *updateCheckViewModel(QObject *page);
+    Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
+    /// Opens \a url in the desktop's browser or mail program (http, https, mailto only).
+    Q_INVOKABLE void openLink(const QString &url);
     /// The stored organisation's display name, else the nickname.
     Q_INVOKABLE QString organisationName(const QString &nickname) const;
 

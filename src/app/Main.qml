@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Ombrel.App
 import Ombrel.Host
 import Ombrel.Session
+import Ombrel.Tickets
 import Ombrel.Ui
 
 // The root of the main window: the update banner above the page area, which
@@ -35,6 +36,16 @@ Rectangle {
         DashboardPlaceholderPage { app: root.app }
     }
     Component {
+        id: ticketPage
+        ChatPage {
+            id: p
+            viewModel: root.app.chatViewModel(p)
+            nickname: root.app.router.nickname
+            ticketId: root.app.router.path.split("/")[3]
+            openLink: function (url) { root.app.openLink(url) }
+        }
+    }
+    Component {
         id: notFoundPage
         NotFoundPage { router: root.app.router }
     }
@@ -57,6 +68,7 @@ Rectangle {
                 case "login": return loginPage
                 case "createOrganisation": return createOrganisationPage
                 case "dashboard": return dashboardPage
+                case "ticket": return ticketPage
                 }
                 return notFoundPage
             }

@@ -8,6 +8,7 @@
 Q_IMPORT_QML_PLUGIN(Ombrel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_HostPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_TicketsPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AssetsPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Ombrel_AppPlugin)

@@ -14,8 +14,8 @@ QString key(const char *name)
 }
 } // namespace
 
-ClientState::ClientState(KeyValueStore &persisted, KeyValueStore &secrets, Router &router,
-    QObject *parent)
+ClientState::ClientState(
+    KeyValueStore &persisted, KeyValueStore &secrets, Router &router, QObject *parent)
     : QObject(parent)
     , m_persisted(persisted)
     , m_secrets(secrets)
@@ -36,8 +36,7 @@ std::optional<ClientState::Tokens> ClientState::readTokens() const
 {
     const QString access = accessToken();
     const QString refresh = refreshToken();
-    if (access.isEmpty() || refresh.isEmpty())
-        return std::nullopt;
+    if (access.isEmpty() || refresh.isEmpty()) return std::nullopt;
     return Tokens { access, refresh };
 }
 
@@ -75,8 +74,7 @@ void ClientState::removeAppAccessToken()
 QString ClientState::orgTokenForRequest() const
 {
     const QString org = appAccessToken();
-    if (!org.isEmpty() && !TokenClaims::mismatches(org, currentOrganisationId()))
-        return org;
+    if (!org.isEmpty() && !TokenClaims::mismatches(org, currentOrganisationId())) return org;
     return accessToken();
 }
 
@@ -91,34 +89,28 @@ void ClientState::clearSession()
 
 std::optional<Organisation> ClientState::organisation(const QString &nickname) const
 {
-    if (nickname.isEmpty())
-        return std::nullopt;
+    if (nickname.isEmpty()) return std::nullopt;
     const auto record = m_persisted.jsonObject(organisationKey(nickname));
-    if (!record)
-        return std::nullopt;
+    if (!record) return std::nullopt;
     return Organisation::fromJson(*record);
 }
 
 bool ClientState::saveOrganisation(const QJsonObject &record)
 {
     const Organisation org = Organisation::fromJson(record);
-    if (org.nickName.isEmpty())
-        return false;
+    if (org.nickName.isEmpty()) return false;
     return m_persisted.setJson(organisationKey(org.nickName), record);
 }
 
 std::optional<Organisation> ClientState::findOrganisationById(const QString &id) const
 {
-    if (id.isEmpty())
-        return std::nullopt;
+    if (id.isEmpty()) return std::nullopt;
     const QString suffix = key(StoreKeys::OrganisationSuffix);
     for (const QString &k : m_persisted.keys()) {
-        if (!k.endsWith(suffix))
-            continue;
+        if (!k.endsWith(suffix)) continue;
         if (const auto record = m_persisted.jsonObject(k)) {
             const Organisation org = Organisation::fromJson(*record);
-            if (org.id == id)
-                return org;
+            if (org.id == id) return org;
         }
     }
     return std::nullopt;

@@ -6,12 +6,10 @@
 std::optional<QJsonObject> KeyValueStore::jsonObject(const QString &key) const
 {
     const auto raw = value(key);
-    if (!raw)
-        return std::nullopt;
+    if (!raw) return std::nullopt;
     QJsonParseError error;
     const auto doc = QJsonDocument::fromJson(raw->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     return doc.object();
 }
 
@@ -23,16 +21,14 @@ bool KeyValueStore::setJson(const QString &key, const QJsonObject &object)
 std::optional<QString> SessionStore::value(const QString &key) const
 {
     const auto it = m_values.constFind(key);
-    if (it == m_values.constEnd())
-        return std::nullopt;
+    if (it == m_values.constEnd()) return std::nullopt;
     return *it;
 }
 
 bool SessionStore::setValue(const QString &key, const QString &value)
 {
     const auto it = m_values.constFind(key);
-    if (it != m_values.constEnd() && *it == value)
-        return true;
+    if (it != m_values.constEnd() && *it == value) return true;
     m_values.insert(key, value);
     Q_EMIT changed(key);
     return true;
@@ -40,8 +36,7 @@ bool SessionStore::setValue(const QString &key, const QString &value)
 
 bool SessionStore::remove(const QString &key)
 {
-    if (m_values.remove(key))
-        Q_EMIT changed(key);
+    if (m_values.remove(key)) Q_EMIT changed(key);
     return true;
 }
 

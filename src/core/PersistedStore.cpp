@@ -15,7 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr auto UserOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto UserOnlyDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr auto UserOnlyDir
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // "<file>.corrupt", or "<file>.corrupt.N" when earlier ones are kept already.
 QString freeCorruptName(const QString &path)
@@ -42,8 +43,7 @@ QString PersistedStore::defaultPath()
 void PersistedStore::load()
 {
     QFile file(m_path);
-    if (!file.exists())
-        return;
+    if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcStore) << "[store] cannot read" << m_path << file.errorString();
         return;
@@ -55,7 +55,8 @@ void PersistedStore::load()
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         const QString aside = freeCorruptName(m_path);
         if (QFile::rename(m_path, aside))
-            qCWarning(lcStore) << "[store] damaged store file kept as" << aside << "- starting empty";
+            qCWarning(lcStore) << "[store] damaged store file kept as" << aside
+                               << "- starting empty";
         else
             qCWarning(lcStore) << "[store] damaged store file could not be moved aside:" << m_path;
         return;
@@ -104,16 +105,14 @@ bool PersistedStore::save()
 std::optional<QString> PersistedStore::value(const QString &key) const
 {
     const auto it = m_values.constFind(key);
-    if (it == m_values.constEnd())
-        return std::nullopt;
+    if (it == m_values.constEnd()) return std::nullopt;
     return *it;
 }
 
 bool PersistedStore::setValue(const QString &key, const QString &value)
 {
     const auto it = m_values.constFind(key);
-    if (it != m_values.constEnd() && *it == value)
-        return true;
+    if (it != m_values.constEnd() && *it == value) return true;
     const auto previous = this->value(key);
     m_values.insert(key, value);
     if (!save()) {
@@ -131,8 +130,7 @@ bool PersistedStore::setValue(const QString &key, const QString &value)
 bool PersistedStore::remove(const QString &key)
 {
     const auto previous = value(key);
-    if (!previous)
-        return true;
+    if (!previous) return true;
     m_values.remove(key);
     if (!save()) {
         m_values.insert(key, *previous);

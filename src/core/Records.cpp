@@ -7,12 +7,10 @@ using namespace Qt::Literals::StringLiterals;
 
 QString jsonText(const QJsonValue &v)
 {
-    if (v.isString())
-        return v.toString();
+    if (v.isString()) return v.toString();
     if (v.isDouble()) {
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (d == double(qint64(d))) return QString::number(qint64(d));
         return QString::number(d);
     }
     return {};
@@ -60,12 +58,9 @@ QJsonObject User::toStoredJson() const
 QString User::displayName() const
 {
     const QString full = (firstName + u' ' + lastName).trimmed();
-    if (!full.isEmpty())
-        return full;
-    if (!username.isEmpty())
-        return username;
-    if (!name.isEmpty())
-        return name;
+    if (!full.isEmpty()) return full;
+    if (!username.isEmpty()) return username;
+    if (!name.isEmpty()) return name;
     return u"User"_s;
 }
 

@@ -22,15 +22,12 @@ Location parse(const QString &input)
         const QUrl url(text);
         text = url.path() + (url.hasQuery() ? u'?' + url.query() : QString());
     }
-    if (const auto hash = text.indexOf(u'#'); hash >= 0)
-        text.truncate(hash);
+    if (const auto hash = text.indexOf(u'#'); hash >= 0) text.truncate(hash);
     Location loc;
     const auto mark = text.indexOf(u'?');
     loc.path = mark >= 0 ? text.left(mark) : text;
-    if (mark >= 0)
-        loc.query = QUrlQuery(text.mid(mark + 1));
-    if (!loc.path.startsWith(u'/'))
-        loc.path.prepend(u'/');
+    if (mark >= 0) loc.query = QUrlQuery(text.mid(mark + 1));
+    if (!loc.path.startsWith(u'/')) loc.path.prepend(u'/');
     while (loc.path.size() > 1 && loc.path.endsWith(u'/'))
         loc.path.chop(1);
     return loc;
@@ -39,8 +36,7 @@ Location parse(const QString &input)
 
 Router::Router(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QVariantMap Router::queryMap() const
 {
@@ -75,8 +71,7 @@ void Router::navigate(const QString &target)
     m_query = loc.query;
     if (location() != before) {
         m_history.append(before);
-        if (m_history.size() > MaxHistory)
-            m_history.removeFirst();
+        if (m_history.size() > MaxHistory) m_history.removeFirst();
         Q_EMIT changed();
     }
     Q_EMIT navigated(location());
@@ -89,8 +84,7 @@ void Router::replace(const QString &target)
 
 void Router::back()
 {
-    if (m_history.isEmpty())
-        return;
+    if (m_history.isEmpty()) return;
     setLocation(m_history.takeLast());
 }
 
@@ -100,7 +94,6 @@ void Router::setLocation(const QString &target)
     const Location loc = parse(target);
     m_path = loc.path;
     m_query = loc.query;
-    if (location() != before)
-        Q_EMIT changed();
+    if (location() != before) Q_EMIT changed();
     Q_EMIT navigated(location());
 }

@@ -21,8 +21,7 @@ constexpr auto ProbeTimeout = std::chrono::seconds(5);
 SecretStore::SecretStore(KeyValueStore &fallback, QObject *parent)
     : KeyValueStore(parent)
     , m_fallback(fallback)
-{
-}
+{ }
 
 QStringList SecretStore::secretKeys()
 {
@@ -37,8 +36,7 @@ bool SecretStore::isSecretKey(const QString &key)
 QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
 {
     m_backend = Backend::File;
-    if (!tryKeychain)
-        co_return m_backend;
+    if (!tryKeychain) co_return m_backend;
 
     QPointer<SecretStore> self(this);
     auto *job = new QKeychain::ReadPasswordJob(KeychainService);
@@ -69,14 +67,12 @@ QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
     bool moved = false;
     for (const QString &key : secretKeys()) {
         if (const auto v = m_fallback.value(key)) {
-            if (!m_cache.contains(key))
-                m_cache.insert(key, *v);
+            if (!m_cache.contains(key)) m_cache.insert(key, *v);
             m_fallback.remove(key);
             moved = true;
         }
     }
-    if (moved)
-        writeToKeychain();
+    if (moved) writeToKeychain();
     for (const QString &key : secretKeys())
         Q_EMIT changed(key);
     co_return m_backend;
@@ -84,11 +80,9 @@ QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
 
 std::optional<QString> SecretStore::value(const QString &key) const
 {
-    if (m_backend == Backend::File)
-        return m_fallback.value(key);
+    if (m_backend == Backend::File) return m_fallback.value(key);
     const auto it = m_cache.constFind(key);
-    if (it == m_cache.constEnd())
-        return std::nullopt;
+    if (it == m_cache.constEnd()) return std::nullopt;
     return *it;
 }
 
@@ -96,12 +90,10 @@ bool SecretStore::setValue(const QString &key, const QString &value)
 {
     if (m_backend == Backend::File) {
         const bool ok = m_fallback.setValue(key, value);
-        if (ok)
-            Q_EMIT changed(key);
+        if (ok) Q_EMIT changed(key);
         return ok;
     }
-    if (m_cache.value(key) == value && m_cache.contains(key))
-        return true;
+    if (m_cache.value(key) == value && m_cache.contains(key)) return true;
     m_cache.insert(key, value);
     writeToKeychain();
     Q_EMIT changed(key);
@@ -113,12 +105,10 @@ bool SecretStore::remove(const QString &key)
     if (m_backend == Backend::File) {
         const bool had = m_fallback.contains(key);
         const bool ok = m_fallback.remove(key);
-        if (ok && had)
-            Q_EMIT changed(key);
+        if (ok && had) Q_EMIT changed(key);
         return ok;
     }
-    if (!m_cache.remove(key))
-        return true;
+    if (!m_cache.remove(key)) return true;
     writeToKeychain();
     Q_EMIT changed(key);
     return true;
@@ -129,8 +119,7 @@ QStringList SecretStore::keys() const
     if (m_backend == Backend::File) {
         QStringList present;
         for (const QString &key : secretKeys())
-            if (m_fallback.contains(key))
-                present << key;
+            if (m_fallback.contains(key)) present << key;
         return present;
     }
     return m_cache.keys();

@@ -13,16 +13,13 @@ namespace TokenClaims {
 std::optional<QJsonObject> decode(const QString &jwt)
 {
     const QStringList parts = jwt.split(u'.');
-    if (parts.size() < 2 || parts.at(1).isEmpty())
-        return std::nullopt;
+    if (parts.size() < 2 || parts.at(1).isEmpty()) return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(),
         QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
+    if (!decoded) return std::nullopt;
     QJsonParseError error;
     const auto doc = QJsonDocument::fromJson(*decoded, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     return doc.object();
 }
 
@@ -30,12 +27,10 @@ namespace {
 QString firstOf(const QString &jwt, std::initializer_list<QStringView> names)
 {
     const auto claims = decode(jwt);
-    if (!claims)
-        return {};
+    if (!claims) return {};
     for (const auto name : names) {
         const QString v = jsonText(claims->value(name));
-        if (!v.isEmpty())
-            return v;
+        if (!v.isEmpty()) return v;
     }
     return {};
 }
@@ -69,11 +64,9 @@ qint64 expiry(const QString &jwt)
 
 bool mismatches(const QString &orgToken, const QString &organisationId)
 {
-    if (orgToken.isEmpty() || organisationId.isEmpty())
-        return false;
+    if (orgToken.isEmpty() || organisationId.isEmpty()) return false;
     const QString claim = orgId(orgToken);
-    if (claim.isEmpty())
-        return false;
+    if (claim.isEmpty()) return false;
     return claim.compare(organisationId, Qt::CaseInsensitive) != 0;
 }
 

@@ -18,8 +18,7 @@ UserStore::UserStore(KeyValueStore &persisted, QObject *parent)
     reload();
     // Sign-out removes the key behind our back; follow it.
     connect(&m_persisted, &KeyValueStore::changed, this, [this](const QString &key) {
-        if (key == userKey())
-            reload();
+        if (key == userKey()) reload();
     });
 }
 
@@ -31,8 +30,7 @@ void UserStore::reload()
         m_user = User::fromJson(*record);
     else
         m_user.reset();
-    if (had || m_user)
-        Q_EMIT userChanged();
+    if (had || m_user) Q_EMIT userChanged();
 }
 
 QString UserStore::displayName() const

@@ -45,6 +45,9 @@ public:
     OrgTokenExchange &orgTokens() { return m_orgTokens; }
     ForcedSignOut &forcedSignOut() { return m_signOut; }
     QString identityBaseUrl() const { return m_settings.identityUrl; }
+    /// The process's access manager, for requests outside every rule here
+    /// (uploads straight to presigned storage URLs).
+    QNetworkAccessManager &networkAccessManager() { return m_transport.networkAccessManager(); }
 
     // --- URLs ---------------------------------------------------------------
 

@@ -30,23 +30,18 @@ LandingViewModel::LandingViewModel(ApiClient &api, ClientState &state, UserStore
 
 std::optional<LandingViewModel::Summary> LandingViewModel::summaryFrom(const ClientState &state)
 {
-    if (state.accessToken().isEmpty())
-        return std::nullopt;
-    if (const auto record = state.persisted().jsonObject(
-            QString::fromLatin1(StoreKeys::User))) {
+    if (state.accessToken().isEmpty()) return std::nullopt;
+    if (const auto record = state.persisted().jsonObject(QString::fromLatin1(StoreKeys::User))) {
         const User user = User::fromJson(*record);
         QString name = (user.firstName + u' ' + user.lastName).trimmed();
-        if (name.isEmpty())
-            name = !user.username.isEmpty() ? user.username : user.name;
+        if (name.isEmpty()) name = !user.username.isEmpty() ? user.username : user.name;
         if (!name.isEmpty() || !user.email.isEmpty())
             return Summary { name.isEmpty() ? user.email : name, user.email, user.avatarUrl };
     }
     const QString token = state.accessToken();
     QString name = TokenClaims::username(token);
-    if (name.isEmpty())
-        name = TokenClaims::email(token);
-    if (name.isEmpty())
-        return std::nullopt;
+    if (name.isEmpty()) name = TokenClaims::email(token);
+    if (name.isEmpty()) return std::nullopt;
     return Summary { name, TokenClaims::email(token), QString() };
 }
 
@@ -73,49 +68,48 @@ QString LandingViewModel::headerButtonText() const
 
 QString LandingViewModel::mainButtonText() const
 {
-    if (opening())
-        return u"Please wait..."_s;
+    if (opening()) return u"Please wait..."_s;
     return m_session.hasSession() ? u"Go to Dashboard"_s : u"Get Started Now"_s;
 }
 
 QCoro::Task<> LandingViewModel::refreshProfile()
 {
-    if (!m_session.hasSession())
-        co_return;
+    if (!m_session.hasSession()) co_return;
     QPointer<LandingViewModel> self(this);
     const QUrl url = m_api.identityUrl(u"/api/auth/profile"_s);
     const auto send = [this, url](const QString &token) {
         RequestOptions options;
-        options.headers = { { "Accept", "application/json" }, { "Authorization", "Bearer " + token.toUtf8() } };
+        options.headers
+            = { { "Accept", "application/json" }, { "Authorization", "Bearer " + token.toUtf8() } };
         return m_api.plainRequest(url, options);
     };
     const QString used = m_state.accessToken();
     ApiResponse answer = co_await send(used);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (answer.status() == 401 && !m_state.refreshToken().isEmpty()) {
         const RefreshResult refreshed = co_await m_api.refresher().refresh(used);
-        if (!self)
-            co_return;
+        if (!self) co_return;
         if (refreshed.error) {
             // A rejected session ends here, quietly: the header offers sign-in again.
-            if (refreshed.error->isAuthRejected())
-                m_state.clearSession();
+            if (refreshed.error->isAuthRejected()) m_state.clearSession();
             co_return;
         }
         answer = co_await send(refreshed.accessToken);
-        if (!self)
-            co_return;
+        if (!self) co_return;
     }
-    if (!answer.isOk())
-        co_return;
+    if (!answer.isOk()) co_return;
     const QJsonObject body = answer.object();
-    const QJsonObject profile = body.value(u"data").isObject() ? body.value(u"data").toObject() : body;
-    QJsonObject stored = m_state.persisted().jsonObject(QString::fromLatin1(StoreKeys::User)).value_or(QJsonObject());
-    for (const auto *field : { "id", "first_name", "last_name", "username", "email", "avatar_url" }) {
+    const QJsonObject profile
+        = body.value(u"data").isObject() ? body.value(u"data").toObject() : body;
+    QJsonObject stored = m_state.persisted()
+                             .jsonObject(QString::fromLatin1(StoreKeys::User))
+                             .value_or(QJsonObject());
+    for (const auto *field :
+        { "id", "first_name", "last_name", "username", "email", "avatar_url" }) {
         const QString key = QString::fromLatin1(field);
         const QJsonValue v = profile.value(key);
-        stored.insert(key, v.isString() || v.isDouble() ? QJsonValue(jsonText(v)) : QJsonValue(QString()));
+        stored.insert(
+            key, v.isString() || v.isDouble() ? QJsonValue(jsonText(v)) : QJsonValue(QString()));
     }
     m_users.setUser(stored);
 }

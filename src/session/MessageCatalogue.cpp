@@ -23,7 +23,8 @@ const QHash<QString, Table> &catalogue()
                 { u"back"_s, u"Back"_s },
                 { u"password"_s, u"Password"_s },
                 { u"confirmPassword"_s, u"Confirm Password"_s },
-                { u"Please enter without country code."_s, u"Please enter without country code."_s },
+                { u"Please enter without country code."_s,
+                    u"Please enter without country code."_s },
             } },
         { u"ar"_s,
             {
@@ -56,8 +57,7 @@ QString MessageCatalogue::supportedLocale(const QString &code)
 void MessageCatalogue::setLocale(const QString &code)
 {
     const QString next = supportedLocale(code);
-    if (next == m_locale)
-        return;
+    if (next == m_locale) return;
     m_locale = next;
     Q_EMIT localeChanged();
 }
@@ -65,9 +65,7 @@ void MessageCatalogue::setLocale(const QString &code)
 QString MessageCatalogue::t(const QString &key) const
 {
     const auto &tables = catalogue();
-    if (const QString text = tables.value(m_locale).value(key); !text.isEmpty())
-        return text;
-    if (const QString text = tables.value(u"en"_s).value(key); !text.isEmpty())
-        return text;
+    if (const QString text = tables.value(m_locale).value(key); !text.isEmpty()) return text;
+    if (const QString text = tables.value(u"en"_s).value(key); !text.isEmpty()) return text;
     return key;
 }

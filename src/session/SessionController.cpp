@@ -12,8 +12,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-SessionController::SessionController(ApiClient &api, ClientState &state, QString appId,
-    QString clientId, QObject *parent)
+SessionController::SessionController(
+    ApiClient &api, ClientState &state, QString appId, QString clientId, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_state(state)
@@ -31,8 +31,7 @@ bool SessionController::hasSession() const
 
 void SessionController::setOpening(bool opening)
 {
-    if (m_opening == opening)
-        return;
+    if (m_opening == opening) return;
     m_opening = opening;
     Q_EMIT openingChanged();
 }
@@ -46,9 +45,9 @@ QCoro::Task<> SessionController::openDashboardTask()
     }
     QPointer<SessionController> self(this);
     setOpening(true);
-    const ApiResponse answer = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
-    if (!self)
-        co_return;
+    const ApiResponse answer
+        = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
+    if (!self) co_return;
     setOpening(false);
     if (!answer.isOk()) {
         if (answer.status() == 0)
@@ -65,12 +64,10 @@ QCoro::Task<> SessionController::openDashboardTask()
     QString preferredId;
     const QString suffix = QString::fromLatin1(StoreKeys::OrganisationSuffix);
     for (const QString &key : m_state.persisted().keys()) {
-        if (!key.endsWith(suffix))
-            continue;
+        if (!key.endsWith(suffix)) continue;
         if (const auto record = m_state.persisted().jsonObject(key)) {
             preferredId = Organisation::fromJson(*record).id;
-            if (!preferredId.isEmpty())
-                break;
+            if (!preferredId.isEmpty()) break;
         }
     }
     QJsonObject picked = list.first().toObject();
@@ -100,8 +97,7 @@ void SessionController::signOut()
     options.method = "POST";
     options.headers = { { "Content-Type", "application/x-www-form-urlencoded" } };
     QByteArray form = "client_id=" + UrlTools::encode(m_clientId);
-    if (!refreshToken.isEmpty())
-        form += "&refresh_token=" + UrlTools::encode(refreshToken);
+    if (!refreshToken.isEmpty()) form += "&refresh_token=" + UrlTools::encode(refreshToken);
     options.body = form;
     // Fired and forgotten: its answer and failures change nothing.
     m_api.plainRequest(m_api.identityUrl(u"/oauth/logout"_s), options);

@@ -57,9 +57,8 @@ private Q_SLOTS:
         QCOMPARE(again.text(u"app_language"_s), u"ar"_s);
         QCOMPARE(again.jsonObject(u"acme_organization"_s)->value(u"id").toString(), u"1"_s);
         // The "User" bits mirror the owner's for the owner; only group and others matter.
-        const auto perms = [](const QString &path) {
-            return int(QFile::permissions(path)) & ~0x0F00;
-        };
+        const auto perms
+            = [](const QString &path) { return int(QFile::permissions(path)) & ~0x0F00; };
         QCOMPARE(perms(storePath()), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(perms(QFileInfo(storePath()).path()),
             int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -113,10 +112,8 @@ private Q_SLOTS:
         SecretStore secrets(store);
         Router router;
         ClientState state(store, secrets, router);
-        if (!access.isEmpty())
-            secrets.setValue(u"access_token"_s, access);
-        if (!refresh.isEmpty())
-            secrets.setValue(u"refresh_token"_s, refresh);
+        if (!access.isEmpty()) secrets.setValue(u"access_token"_s, access);
+        if (!refresh.isEmpty()) secrets.setValue(u"refresh_token"_s, refresh);
         QCOMPARE(state.readTokens().has_value(), present);
     }
 
@@ -142,8 +139,8 @@ private Q_SLOTS:
         QVERIFY(!state.readTokens());
         QVERIFY(state.appAccessToken().isEmpty());
         QVERIFY(!users.hasUser());
-        for (const auto &k : { u"acme_organization"_s, u"push_device"_s, u"oauth:flow:xyz"_s,
-                 u"app_language"_s })
+        for (const auto &k :
+            { u"acme_organization"_s, u"push_device"_s, u"oauth:flow:xyz"_s, u"app_language"_s })
             QVERIFY2(store.contains(k), qPrintable(k));
     }
 
@@ -193,14 +190,15 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("full name") << QJsonObject { { u"first_name"_s, u" ada"_s },
-            { u"last_name"_s, u"Lovelace "_s } } << u"ada Lovelace"_s << u"A"_s;
-        QTest::newRow("first only") << QJsonObject { { u"first_name"_s, u"Grace"_s } }
-                                    << u"Grace"_s << u"G"_s;
+        QTest::newRow("full name")
+            << QJsonObject { { u"first_name"_s, u" ada"_s }, { u"last_name"_s, u"Lovelace "_s } }
+            << u"ada Lovelace"_s << u"A"_s;
+        QTest::newRow("first only")
+            << QJsonObject { { u"first_name"_s, u"Grace"_s } } << u"Grace"_s << u"G"_s;
         QTest::newRow("username") << QJsonObject { { u"first_name"_s, u"  "_s },
-            { u"username"_s, u"zed"_s }, { u"name"_s, u"Zed Z"_s } } << u"zed"_s << u"Z"_s;
-        QTest::newRow("name") << QJsonObject { { u"name"_s, u"émile"_s } } << u"émile"_s
-                              << u"É"_s;
+            { u"username"_s, u"zed"_s }, { u"name"_s, u"Zed Z"_s } }
+                                  << u"zed"_s << u"Z"_s;
+        QTest::newRow("name") << QJsonObject { { u"name"_s, u"émile"_s } } << u"émile"_s << u"É"_s;
         QTest::newRow("nothing") << QJsonObject {} << u"User"_s << u"U"_s;
     }
     void displayName()
@@ -221,8 +219,9 @@ private Q_SLOTS:
         QTest::newRow("user_id first") << jwt({ { u"user_id"_s, 5 }, { u"id"_s, u"x"_s },
             { u"sub"_s, u"s"_s }, { u"username"_s, u"u"_s }, { u"name"_s, u"n"_s } })
                                        << u"5"_s << u"u"_s;
-        QTest::newRow("id then sub") << jwt({ { u"id"_s, u"x"_s }, { u"sub"_s, u"s"_s },
-            { u"name"_s, u"n"_s } }) << u"x"_s << u"n"_s;
+        QTest::newRow("id then sub")
+            << jwt({ { u"id"_s, u"x"_s }, { u"sub"_s, u"s"_s }, { u"name"_s, u"n"_s } }) << u"x"_s
+            << u"n"_s;
         QTest::newRow("sub") << jwt({ { u"sub"_s, u"s"_s } }) << u"s"_s << QString();
         QTest::newRow("not a jwt") << u"abc"_s << QString() << QString();
         QTest::newRow("bad base64") << u"a.!!!.c"_s << QString() << QString();

@@ -50,10 +50,13 @@ private Q_SLOTS:
                          u"--update-package"_s, package }),
             qPrintable(server.errorOutput()));
         TestHttp http;
-        QByteArray publicKey = http.get(QUrl(server.baseUrl() + u"/updates/public-key"_s)).body.trimmed();
+        QByteArray publicKey
+            = http.get(QUrl(server.baseUrl() + u"/updates/public-key"_s)).body.trimmed();
         QVERIFY(!publicKey.isEmpty());
         if (!rightKey) // a key pair of another server: its signature must not pass
-            publicKey = "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNUQyNjcyQjJGOTExRDUxQQpSV1FhMVJINXNuSW1YUytiTzNseG96M1FHaWNFZEFMcDdUa0V5aEFMTzI5aWRDMmt2QjFLVlp2SAo=";
+            publicKey
+                = "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNUQyNjcyQjJGOTExRDUxQQpSV1Fh"
+                  "MVJINXNuSW1YUytiTzNseG96M1FHaWNFZEFMcDdUa0V5aEFMTzI5aWRDMmt2QjFLVlp2SAo=";
 
         const QString target = m_root.filePath(rightKey ? u"ombrel-desk-a"_s : u"ombrel-desk-b"_s);
         {

@@ -13,11 +13,11 @@ private Q_SLOTS:
     void commands()
     {
         HostBridge bridge;
-        bridge.registerCommand(u"app"_s, u"echo"_s, [](QJsonObject args) -> QCoro::Task<BridgeResult> {
-            if (args.isEmpty())
-                co_return BridgeResult::failure(u"nothing to echo"_s);
-            co_return BridgeResult::answer(args.value(u"text"));
-        });
+        bridge.registerCommand(
+            u"app"_s, u"echo"_s, [](QJsonObject args) -> QCoro::Task<BridgeResult> {
+                if (args.isEmpty()) co_return BridgeResult::failure(u"nothing to echo"_s);
+                co_return BridgeResult::answer(args.value(u"text"));
+            });
         QJsonObject args { { u"text"_s, u"hi"_s } };
         const auto echoed = QCoro::waitFor(bridge.invoke(u"plugin:app|echo"_s, args));
         QVERIFY(echoed.ok);
@@ -51,7 +51,8 @@ private Q_SLOTS:
     {
         HostBridge bridge;
         QList<int> seen;
-        const QString channel = bridge.createChannel([&](const QJsonValue &m) { seen << m.toInt(); });
+        const QString channel
+            = bridge.createChannel([&](const QJsonValue &m) { seen << m.toInt(); });
         QVERIFY(channel.startsWith(u"__CHANNEL__:"_s));
         bridge.sendOnChannel(channel, 2, 2);
         bridge.sendOnChannel(channel, 1, 1);

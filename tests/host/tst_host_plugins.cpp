@@ -62,8 +62,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("error");
-        QTest::newRow("web-auth") << u"plugin:web-auth|authenticate"_s
-                                  << u"the native sign-in sheet is not available on this platform"_s;
+        QTest::newRow("web-auth")
+            << u"plugin:web-auth|authenticate"_s
+            << u"the native sign-in sheet is not available on this platform"_s;
         for (const auto *c : { "request_permission", "get_token", "take_pending_link" })
             QTest::newRow(c) << u"plugin:push|"_s + QString::fromLatin1(c)
                              << u"push registration is not available on this platform"_s;
@@ -80,15 +81,18 @@ private Q_SLOTS:
     void deepLinksVersionAndRestart()
     {
         QVERIFY(call(u"plugin:deep-link|get_current"_s).value.isNull());
-        m_links.setLaunchArguments({ u"/usr/bin/ombrel-desk"_s, u"io.ombrel.ombreldesk://oauth/callback?code=1"_s });
+        m_links.setLaunchArguments(
+            { u"/usr/bin/ombrel-desk"_s, u"io.ombrel.ombreldesk://oauth/callback?code=1"_s });
         QCOMPARE(call(u"plugin:deep-link|get_current"_s).value.toArray(),
             QJsonArray { u"io.ombrel.ombreldesk://oauth/callback?code=1"_s });
 
         // A second start's link reaches the listeners of the event.
         QStringList heard;
-        const HostBridge::Callback onUrls = [&heard](const QJsonValue &v) { heard << v.toArray().first().toString(); };
+        const HostBridge::Callback onUrls
+            = [&heard](const QJsonValue &v) { heard << v.toArray().first().toString(); };
         QVERIFY(QCoro::waitFor(m_bridge.listen(u"deep-link://new-url"_s, onUrls)) > 0);
-        m_links.offer({ u"/usr/bin/ombrel-desk"_s, u"io.ombrel.ombreldesk://oauth/callback?code=2"_s });
+        m_links.offer(
+            { u"/usr/bin/ombrel-desk"_s, u"io.ombrel.ombreldesk://oauth/callback?code=2"_s });
         QCOMPARE(heard, QStringList { u"io.ombrel.ombreldesk://oauth/callback?code=2"_s });
 
         QCOMPARE(call(u"plugin:app|version"_s).value.toString(), u"0.1.20"_s);

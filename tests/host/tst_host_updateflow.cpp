@@ -19,33 +19,33 @@ struct FakeHost {
 
     FakeHost()
     {
-        bridge.registerCommand(u"updater"_s, u"check"_s, [this](QJsonObject) -> QCoro::Task<BridgeResult> {
-            if (!checkError.isEmpty())
-                co_return BridgeResult::failure(checkError);
-            if (offered.isEmpty())
+        bridge.registerCommand(
+            u"updater"_s, u"check"_s, [this](QJsonObject) -> QCoro::Task<BridgeResult> {
+                if (!checkError.isEmpty()) co_return BridgeResult::failure(checkError);
+                if (offered.isEmpty()) co_return BridgeResult::answer();
+                co_return BridgeResult::answer(QJsonObject { { u"rid"_s, 3 },
+                    { u"version"_s, offered }, { u"currentVersion"_s, u"0.1.20"_s } });
+            });
+        bridge.registerCommand(u"updater"_s, u"download_and_install"_s,
+            [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
+                for (qsizetype i = 0; i < events.size(); ++i)
+                    bridge.sendOnChannel(
+                        args.value(u"onEvent"), i, events.at(i), i == events.size() - 1);
+                if (!installError.isEmpty()) co_return BridgeResult::failure(installError);
                 co_return BridgeResult::answer();
-            co_return BridgeResult::answer(QJsonObject { { u"rid"_s, 3 }, { u"version"_s, offered },
-                { u"currentVersion"_s, u"0.1.20"_s } });
-        });
-        bridge.registerCommand(u"updater"_s, u"download_and_install"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
-            for (qsizetype i = 0; i < events.size(); ++i)
-                bridge.sendOnChannel(args.value(u"onEvent"), i, events.at(i), i == events.size() - 1);
-            if (!installError.isEmpty())
-                co_return BridgeResult::failure(installError);
-            co_return BridgeResult::answer();
-        });
-        bridge.registerCommand(u"process"_s, u"restart"_s, [this](QJsonObject) -> QCoro::Task<BridgeResult> {
-            ++restarts;
-            co_return BridgeResult::answer();
-        });
+            });
+        bridge.registerCommand(
+            u"process"_s, u"restart"_s, [this](QJsonObject) -> QCoro::Task<BridgeResult> {
+                ++restarts;
+                co_return BridgeResult::answer();
+            });
     }
 };
 
 QJsonObject hostEvent(const QString &name, const QJsonObject &data = {})
 {
     QJsonObject e { { u"event"_s, name } };
-    if (!data.isEmpty())
-        e.insert(u"data"_s, data);
+    if (!data.isEmpty()) e.insert(u"data"_s, data);
     return e;
 }
 } // namespace
@@ -86,10 +86,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<QJsonObject>>("events");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("known length") << QList<QJsonObject> { hostEvent(u"Started"_s, { { u"contentLength"_s, 200 } }),
-            hostEvent(u"Progress"_s, { { u"chunkLength"_s, 101 } }), hostEvent(u"Progress"_s, { { u"chunkLength"_s, 99 } }),
-            hostEvent(u"Finished"_s) } << QStringList { u"0%"_s, u"51%"_s, u"Installing, the app will restart…"_s,
-            u"Installing, the app will restart…"_s };
+        QTest::newRow("known length")
+            << QList<QJsonObject> { hostEvent(u"Started"_s, { { u"contentLength"_s, 200 } }),
+                   hostEvent(u"Progress"_s, { { u"chunkLength"_s, 101 } }),
+                   hostEvent(u"Progress"_s, { { u"chunkLength"_s, 99 } }),
+                   hostEvent(u"Finished"_s) }
+            << QStringList { u"0%"_s, u"51%"_s, u"Installing, the app will restart…"_s,
+                   u"Installing, the app will restart…"_s };
         QTest::newRow("no content length") << QList<QJsonObject> { hostEvent(u"Started"_s),
             hostEvent(u"Progress"_s, { { u"chunkLength"_s, 50 } }), hostEvent(u"Finished"_s) }
                                            << QStringList { u"Downloading…"_s, u"Downloading…"_s,
@@ -106,8 +109,7 @@ private Q_SLOTS:
         QCoro::waitFor(banner.checkNow());
         QStringList seen;
         connect(&banner, &UpdateBannerViewModel::changed, this, [&] {
-            if (banner.installing())
-                seen << banner.progressText();
+            if (banner.installing()) seen << banner.progressText();
         });
         QCoro::waitFor(banner.updateNowTask());
         seen.removeFirst(); // the change that started installing
@@ -135,8 +137,7 @@ private Q_SLOTS:
         QCOMPARE(row.secondaryText(), u"The app also checks on its own every few hours"_s);
         QString during;
         connect(&row, &UpdateCheckViewModel::changed, this, [&] {
-            if (row.state() == u"checking")
-                during = row.secondaryText();
+            if (row.state() == u"checking") during = row.secondaryText();
         });
         QCoro::waitFor(row.pressTask());
         QCOMPARE(during, u"Checking download.ombrel.io…"_s);

@@ -8,11 +8,11 @@
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <qcorotask.h>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcorotask.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,8 +49,7 @@ class TestHostUpdater : public QObject {
         f.close();
         QStringList args { u"-S"_s, u"-s"_s, path(u"sec.key"_s), u"-m"_s, path(u"package"_s),
             u"-x"_s, path(u"package.minisig"_s), u"-t"_s, comment };
-        if (legacy)
-            args << u"-l"_s;
+        if (legacy) args << u"-l"_s;
         return minisign(args) ? read(path(u"package.minisig"_s)) : QByteArray();
     }
 
@@ -59,10 +58,10 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(u"minisign"_s).isEmpty())
             QFAIL("minisign is not installed (scripts/setup-deps installs it)");
-        QVERIFY(minisign({ u"-G"_s, u"-W"_s, u"-p"_s, path(u"pub.key"_s), u"-s"_s,
-            path(u"sec.key"_s) }));
-        QVERIFY(minisign({ u"-G"_s, u"-W"_s, u"-p"_s, path(u"other.pub"_s), u"-s"_s,
-            path(u"other.sec"_s) }));
+        QVERIFY(minisign(
+            { u"-G"_s, u"-W"_s, u"-p"_s, path(u"pub.key"_s), u"-s"_s, path(u"sec.key"_s) }));
+        QVERIFY(minisign(
+            { u"-G"_s, u"-W"_s, u"-p"_s, path(u"other.pub"_s), u"-s"_s, path(u"other.sec"_s) }));
         m_publicKey = read(path(u"pub.key"_s));
         m_otherKey = read(path(u"other.pub"_s));
     }
@@ -155,8 +154,10 @@ private Q_SLOTS:
         const QString key = UpdatePolicy::platformKey();
         QJsonObject m { { u"version"_s, u"0.1.21"_s }, { u"notes"_s, u"Fixes"_s },
             { u"pub_date"_s, u"2026-12-01T00:00:00Z"_s },
-            { u"platforms"_s, QJsonObject { { key, QJsonObject { { u"url"_s, u"https://d/p"_s },
-                                                { u"signature"_s, u"c2ln"_s } } } } } };
+            { u"platforms"_s,
+                QJsonObject { { key,
+                    QJsonObject {
+                        { u"url"_s, u"https://d/p"_s }, { u"signature"_s, u"c2ln"_s } } } } } };
         const auto found = UpdatePolicy::readManifest(m, u"0.1.20"_s, key);
         QVERIFY(found.update);
         QCOMPARE(found.update->version, u"0.1.21"_s);
@@ -181,8 +182,8 @@ private Q_SLOTS:
         const QByteArray package = QByteArray(300000, 'n') + "new program";
         QByteArray sig = sign(package, false);
         if (!signedByUs) {
-            QVERIFY(minisign({ u"-S"_s, u"-s"_s, path(u"other.sec"_s), u"-m"_s,
-                path(u"package"_s), u"-x"_s, path(u"other.minisig"_s) }));
+            QVERIFY(minisign({ u"-S"_s, u"-s"_s, path(u"other.sec"_s), u"-m"_s, path(u"package"_s),
+                u"-x"_s, path(u"other.minisig"_s) }));
             sig = read(path(u"other.minisig"_s));
         }
         QHttpServer server;
@@ -191,13 +192,13 @@ private Q_SLOTS:
         const QString base = u"http://127.0.0.1:%1"_s.arg(port);
         server.route(u"/latest.json"_s, [&] {
             return QHttpServerResponse(QJsonObject { { u"version"_s, u"0.1.21"_s },
-                { u"platforms"_s, QJsonObject { { platform, QJsonObject {
-                    { u"url"_s, base + u"/package"_s },
-                    { u"signature"_s, QString::fromLatin1(sig.toBase64()) } } } } } });
+                { u"platforms"_s,
+                    QJsonObject { { platform,
+                        QJsonObject { { u"url"_s, base + u"/package"_s },
+                            { u"signature"_s, QString::fromLatin1(sig.toBase64()) } } } } } });
         });
-        server.route(u"/package"_s, [&] {
-            return QHttpServerResponse("application/octet-stream"_ba, package);
-        });
+        server.route(u"/package"_s,
+            [&] { return QHttpServerResponse("application/octet-stream"_ba, package); });
 
         const QString target = path(u"ombrel-desk"_s);
         QFile old(target);
@@ -207,8 +208,8 @@ private Q_SLOTS:
         old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QNetworkAccessManager network;
-        Updater updater(network, QUrl(base + u"/latest.json"_s), m_publicKey.toBase64(),
-            u"0.1.20"_s, target);
+        Updater updater(
+            network, QUrl(base + u"/latest.json"_s), m_publicKey.toBase64(), u"0.1.20"_s, target);
         const UpdateCheck check = QCoro::waitFor(updater.check());
         QVERIFY2(check.update, qPrintable(check.error));
         qint64 started = -2, received = 0;
@@ -229,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(read(target), signedByUs ? package : "old program"_ba);
         QVERIFY(QFile::permissions(target) & QFile::ExeOwner);
         // No leftovers beside the program.
-        QCOMPARE(QDir(m_dir.path()).entryList({ u".ombrel-update-*"_s }, QDir::Hidden | QDir::Files),
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({ u".ombrel-update-*"_s }, QDir::Hidden | QDir::Files),
             QStringList());
     }
 };

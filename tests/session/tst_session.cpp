@@ -45,12 +45,12 @@ struct Session {
 
     Session()
     {
-        bridge.registerCommand(u"opener"_s, u"open_url"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
-            if (!openerWorks)
-                co_return BridgeResult::failure(u"no browser"_s);
-            opened << QUrl(args.value(u"url").toString());
-            co_return BridgeResult::answer();
-        });
+        bridge.registerCommand(
+            u"opener"_s, u"open_url"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
+                if (!openerWorks) co_return BridgeResult::failure(u"no browser"_s);
+                opened << QUrl(args.value(u"url").toString());
+                co_return BridgeResult::answer();
+            });
     }
 
     // Answers the token endpoint with a fresh pair and the user and organisation lists.
@@ -92,9 +92,11 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &[k, v] : q.queryItems())
             names << k;
-        QCOMPARE(names, QStringList({ u"response_type"_s, u"client_id"_s, u"redirect_uri"_s,
-                            u"state"_s, u"scope"_s, u"code_challenge"_s, u"code_challenge_method"_s }));
-        QCOMPARE(q.queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded), u"io.ombrel.ombreldesk://oauth/callback"_s);
+        QCOMPARE(names,
+            QStringList({ u"response_type"_s, u"client_id"_s, u"redirect_uri"_s, u"state"_s,
+                u"scope"_s, u"code_challenge"_s, u"code_challenge_method"_s }));
+        QCOMPARE(q.queryItemValue(u"redirect_uri"_s, QUrl::FullyDecoded),
+            u"io.ombrel.ombreldesk://oauth/callback"_s);
         QCOMPARE(q.queryItemValue(u"scope"_s, QUrl::FullyDecoded), u"openid profile"_s);
         QCOMPARE(second.state.size(), 32);
 
@@ -118,11 +120,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("error");
         QTest::newRow("denied") << u"denied"_s << u"Authorization failed: access_denied"_s;
-        QTest::newRow("denied with text") << u"denied-text"_s
-                                          << u"Authorization failed: access_denied — User said no"_s;
+        QTest::newRow("denied with text")
+            << u"denied-text"_s << u"Authorization failed: access_denied — User said no"_s;
         QTest::newRow("no code") << u"no-code"_s << u"Missing code or state on callback URL"_s;
-        QTest::newRow("superseded") << u"superseded"_s
-                                    << u"Login state expired or unknown — please try again"_s;
+        QTest::newRow("superseded")
+            << u"superseded"_s << u"Login state expired or unknown — please try again"_s;
         QTest::newRow("too slow") << u"slow"_s << u"Login took too long — please try again"_s;
         QTest::newRow("token 400 without body") << u"400"_s << u"Token exchange failed (400)"_s;
         QTest::newRow("token error text") << u"invalid"_s << u"Code was already used"_s;
@@ -149,8 +151,9 @@ private Q_SLOTS:
             s.h.identity.enqueue("POST", u"/oauth/token"_s, FakeService::Answer::empty(400));
         } else if (kind == u"invalid") {
             s.h.identity.enqueue("POST", u"/oauth/token"_s,
-                FakeService::Answer::json(400, QJsonObject { { u"error"_s, u"invalid_grant"_s },
-                    { u"error_description"_s, u"Code was already used"_s } }));
+                FakeService::Answer::json(400,
+                    QJsonObject { { u"error"_s, u"invalid_grant"_s },
+                        { u"error_description"_s, u"Code was already used"_s } }));
         }
         const auto result = ServiceHarness::wait(s.flow.finish(callback));
         QCOMPARE(result.error, error);
@@ -160,11 +163,12 @@ private Q_SLOTS:
     void completeSignsInAndOpensTheFirstOrganisation()
     {
         Session s;
-        s.serveSignIn({ orgRecord(u"acme"_s, u"A"_s, s.h.org.baseUrl()), orgRecord(u"globex"_s, u"G"_s, s.h.org.baseUrl()) });
+        s.serveSignIn({ orgRecord(u"acme"_s, u"A"_s, s.h.org.baseUrl()),
+            orgRecord(u"globex"_s, u"G"_s, s.h.org.baseUrl()) });
         const auto begun = s.flow.begin(u"//evil.example/steal"_s);
         QStringList progress;
-        const QString error = ServiceHarness::wait(
-            s.controller.complete(s.callbackFor(begun.state), [&](const QString &p) { progress << p; }));
+        const QString error = ServiceHarness::wait(s.controller.complete(
+            s.callbackFor(begun.state), [&](const QString &p) { progress << p; }));
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         const auto token = s.h.identity.received("POST", u"/oauth/token"_s).first();
@@ -176,9 +180,11 @@ private Q_SLOTS:
             QUrlQuery(begun.authorizeUrl).queryItemValue(u"code_challenge"_s));
 
         QCOMPARE(s.h.state->refreshToken(), u"r-new"_s);
-        QCOMPARE(progress, QStringList({ u"Loading your profile…"_s, u"Choosing your workspace…"_s }));
+        QCOMPARE(
+            progress, QStringList({ u"Loading your profile…"_s, u"Choosing your workspace…"_s }));
         const auto user = s.h.persisted->jsonObject(u"user"_s);
-        QCOMPARE(user->keys(), QStringList({ u"email"_s, u"first_name"_s, u"id"_s, u"last_name"_s, u"username"_s }));
+        QCOMPARE(user->keys(),
+            QStringList({ u"email"_s, u"first_name"_s, u"id"_s, u"last_name"_s, u"username"_s }));
         QCOMPARE(user->value(u"id").toString(), u"7"_s);
         QVERIFY(s.h.state->organisation(u"acme"_s));
         QVERIFY(!s.h.state->organisation(u"globex"_s));
@@ -199,14 +205,17 @@ private Q_SLOTS:
         Session s;
         s.serveSignIn({ orgRecord(u"acme"_s, u"A"_s, s.h.org.baseUrl()) });
         const auto begun = s.flow.begin(u"/acme/tickets/9"_s);
-        QVERIFY(!s.controller.handleDeepLink(u"io.ombrel.ombreldesk://other/callback?code=x&state=y"_s));
+        QVERIFY(!s.controller.handleDeepLink(
+            u"io.ombrel.ombreldesk://other/callback?code=x&state=y"_s));
         QVERIFY(!s.controller.handleDeepLink(u"https://oauth/callback?code=x&state=y"_s));
-        const QString url = u"io.ombrel.ombreldesk://oauth/callback?code=c0de&state="_s + begun.state;
+        const QString url
+            = u"io.ombrel.ombreldesk://oauth/callback?code=c0de&state="_s + begun.state;
 
         // The launch link and the event carry the same URL: one exchange.
-        s.bridge.registerCommand(u"deep-link"_s, u"get_current"_s, [url](QJsonObject) -> QCoro::Task<BridgeResult> {
-            co_return BridgeResult::answer(QJsonArray { url });
-        });
+        s.bridge.registerCommand(
+            u"deep-link"_s, u"get_current"_s, [url](QJsonObject) -> QCoro::Task<BridgeResult> {
+                co_return BridgeResult::answer(QJsonArray { url });
+            });
         ServiceHarness::wait(s.controller.startListening(s.bridge));
         s.bridge.emitEvent(u"deep-link://new-url"_s, QJsonArray { url });
         QTRY_COMPARE(s.h.router.path(), u"/acme/tickets/9"_s);
@@ -215,7 +224,8 @@ private Q_SLOTS:
 
         // A stale callback ends in the error holder the sign-in screen shows.
         s.bridge.emitEvent(u"deep-link://new-url"_s, QJsonArray { url + u"&again=1"_s });
-        QTRY_COMPARE(s.controller.callbackError(), u"Login state expired or unknown — please try again"_s);
+        QTRY_COMPARE(
+            s.controller.callbackError(), u"Login state expired or unknown — please try again"_s);
     }
 
     void loginScreenStates()
@@ -285,7 +295,9 @@ private Q_SLOTS:
         s.users.setUser({ { u"first_name"_s, u"Dee"_s } });
         s.h.router.navigate(u"/acme/dashboard"_s);
         QStringList order;
-        s.session.addSignOutStep([&] { order << (s.h.state->readTokens() ? u"push, tokens still there"_s : u"too late"_s); });
+        s.session.addSignOutStep([&] {
+            order << (s.h.state->readTokens() ? u"push, tokens still there"_s : u"too late"_s);
+        });
         s.session.signOut();
         QCOMPARE(order, QStringList { u"push, tokens still there"_s });
         QVERIFY(!s.h.state->readTokens());
@@ -306,7 +318,8 @@ private Q_SLOTS:
         s.h.signIn();
         const QJsonObject acme = orgRecord(u"acme"_s, u"A"_s, s.h.org.baseUrl());
         s.h.org.setDefault("GET", u"/api/auth/validate-user-details"_s,
-            FakeService::Answer::json(200, QJsonObject { { u"token"_s, ServiceHarness::orgToken(u"A"_s) } }));
+            FakeService::Answer::json(
+                200, QJsonObject { { u"token"_s, ServiceHarness::orgToken(u"A"_s) } }));
         ServiceHarness::wait(s.organisations.switchTo(acme));
         QCOMPARE(s.h.router.path(), u"/acme/dashboard"_s);
         QCOMPARE(s.h.org.count("GET", u"/api/auth/validate-user-details"_s), 1);
@@ -322,14 +335,18 @@ private Q_SLOTS:
         s.users.setUser({ { u"email"_s, u"demo@ombrel.test"_s } });
         s.h.identity.setDefault("GET", u"/api/country/address_phone_filter"_s,
             FakeService::Answer::ok(QJsonArray {
-                QJsonObject { { u"id"_s, 1 }, { u"name"_s, u"Jordan"_s }, { u"phone_number_code"_s, u"+962"_s },
-                    { u"region_type"_s, u"NoRegion"_s }, { u"phone_digit_count"_s, 9 } },
-                QJsonObject { { u"id"_s, 2 }, { u"name"_s, u"Canada"_s }, { u"phone_number_code"_s, u"+1"_s },
-                    { u"region_type"_s, u"Province"_s }, { u"phone_digit_count"_s, 10 } } }));
+                QJsonObject { { u"id"_s, 1 }, { u"name"_s, u"Jordan"_s },
+                    { u"phone_number_code"_s, u"+962"_s }, { u"region_type"_s, u"NoRegion"_s },
+                    { u"phone_digit_count"_s, 9 } },
+                QJsonObject { { u"id"_s, 2 }, { u"name"_s, u"Canada"_s },
+                    { u"phone_number_code"_s, u"+1"_s }, { u"region_type"_s, u"Province"_s },
+                    { u"phone_digit_count"_s, 10 } } }));
         s.h.identity.setDefault("GET", u"/api/attribute/type"_s,
-            FakeService::Answer::ok(QJsonArray { QJsonObject { { u"id"_s, 5 }, { u"name"_s, u"Home"_s } },
-                QJsonObject { { u"id"_s, 6 }, { u"name"_s, u"Work"_s } } }));
-        CreateOrganisationViewModel form(*s.h.api, s.organisations, s.session, s.users, s.h.router, AppId);
+            FakeService::Answer::ok(
+                QJsonArray { QJsonObject { { u"id"_s, 5 }, { u"name"_s, u"Home"_s } },
+                    QJsonObject { { u"id"_s, 6 }, { u"name"_s, u"Work"_s } } }));
+        CreateOrganisationViewModel form(
+            *s.h.api, s.organisations, s.session, s.users, s.h.router, AppId);
         ServiceHarness::wait(form.loadTask());
         QCOMPARE(form.property("email").toString(), u"demo@ombrel.test"_s);
         QCOMPARE(form.property("addressTypeId").toString(), u"6"_s); // "Work" preferred
@@ -350,8 +367,11 @@ private Q_SLOTS:
 
         form.setProperty("nickName", u"acmeco"_s);
         s.h.identity.enqueue("POST", u"/api/organization/create"_s,
-            FakeService::Answer::json(422, QJsonObject { { u"success"_s, false }, { u"message"_s, u"Nick name is taken"_s },
-                { u"errors"_s, QJsonObject { { u"fields"_s, QJsonObject { { u"nick_name"_s, u"already used"_s } } } } } }));
+            FakeService::Answer::json(422,
+                QJsonObject { { u"success"_s, false }, { u"message"_s, u"Nick name is taken"_s },
+                    { u"errors"_s,
+                        QJsonObject { { u"fields"_s,
+                            QJsonObject { { u"nick_name"_s, u"already used"_s } } } } } }));
         ServiceHarness::wait(form.submitTask());
         QCOMPARE(form.errorText(), u"Nick name is taken"_s);
         QCOMPARE(form.errorDetails(), u"nick_name: already used"_s);
@@ -362,7 +382,8 @@ private Q_SLOTS:
             FakeService::Answer::ok(QJsonObject { { u"id"_s, u"NEW"_s } }));
         s.h.identity.setDefault("GET", OrgsPath, FakeService::Answer::ok(QJsonArray { created }));
         ServiceHarness::wait(form.submitTask());
-        const QJsonObject sent = s.h.identity.received("POST", u"/api/organization/create"_s).last().json().toObject();
+        const QJsonObject sent
+            = s.h.identity.received("POST", u"/api/organization/create"_s).last().json().toObject();
         QCOMPARE(sent.value(u"app_id").toString(), AppId);
         QCOMPARE(sent.value(u"address").toObject().value(u"attribute_id").toString(), u"6"_s);
         QCOMPARE(sent.value(u"address").toObject().value(u"latitude").toString(), QString());
@@ -374,7 +395,9 @@ private Q_SLOTS:
     {
         Session s;
         QVERIFY(!LandingViewModel::summaryFrom(*s.h.state)); // no session
-        s.h.signIn(FakeService::jwt({ { u"sub"_s, u"1"_s }, { u"username"_s, u"sam"_s }, { u"email"_s, u"sam@x"_s } }), u"r"_s);
+        s.h.signIn(FakeService::jwt({ { u"sub"_s, u"1"_s }, { u"username"_s, u"sam"_s },
+                       { u"email"_s, u"sam@x"_s } }),
+            u"r"_s);
         auto fromClaims = LandingViewModel::summaryFrom(*s.h.state);
         QCOMPARE(fromClaims->name, u"sam"_s);
         QCOMPARE(fromClaims->email, u"sam@x"_s);
@@ -384,8 +407,9 @@ private Q_SLOTS:
         // The profile refresh merges into the stored user and keeps other fields.
         s.users.setUser({ { u"first_name"_s, u"Sam"_s }, { u"theme"_s, u"dark"_s } });
         s.h.identity.setDefault("GET", u"/api/auth/profile"_s,
-            FakeService::Answer::ok(QJsonObject { { u"id"_s, u"u1"_s }, { u"first_name"_s, u"Samuel"_s },
-                { u"last_name"_s, u"Ng"_s }, { u"avatar_url"_s, u"https://x/a.png"_s } }));
+            FakeService::Answer::ok(
+                QJsonObject { { u"id"_s, u"u1"_s }, { u"first_name"_s, u"Samuel"_s },
+                    { u"last_name"_s, u"Ng"_s }, { u"avatar_url"_s, u"https://x/a.png"_s } }));
         LandingViewModel landing(*s.h.api, *s.h.state, s.users, s.session);
         ServiceHarness::wait(landing.refreshProfile());
         QCOMPARE(landing.name(), u"Samuel Ng"_s);
@@ -414,19 +438,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("root") << u"/"_s << u"Ombrel Desk"_s;
         QTest::newRow("login") << u"/login"_s << u"Login | Ombrel Desk"_s;
-        QTest::newRow("create org") << u"/organization/create"_s << u"Create Organization | Ombrel Desk"_s;
+        QTest::newRow("create org")
+            << u"/organization/create"_s << u"Create Organization | Ombrel Desk"_s;
         QTest::newRow("dashboard") << u"/acme/dashboard"_s << u"Dashboard | Ombrel Desk"_s;
         QTest::newRow("tickets") << u"/acme/tickets"_s << u"Tickets | Ombrel Desk"_s;
         QTest::newRow("ticket") << u"/acme/tickets/12"_s << u"Ticket | Ombrel Desk"_s;
-        QTest::newRow("new contact") << u"/acme/contacts/new"_s << u"Create Contact | Ombrel Desk"_s;
+        QTest::newRow("new contact")
+            << u"/acme/contacts/new"_s << u"Create Contact | Ombrel Desk"_s;
         QTest::newRow("contact") << u"/acme/contacts/view"_s << u"Contact | Ombrel Desk"_s;
-        QTest::newRow("organisations") << u"/acme/organizations"_s << u"Organizations | Ombrel Desk"_s;
+        QTest::newRow("organisations")
+            << u"/acme/organizations"_s << u"Organizations | Ombrel Desk"_s;
         QTest::newRow("sla") << u"/acme/sla-policies/3"_s << u"SLA Policy | Ombrel Desk"_s;
-        QTest::newRow("ticket fields") << u"/acme/settings/ticket/custom-fields"_s << u"Ticket Custom Fields | Ombrel Desk"_s;
-        QTest::newRow("badges") << u"/acme/settings/ticket/badges"_s << u"Ticket Badges | Ombrel Desk"_s;
-        QTest::newRow("attributes") << u"/acme/settings/attribute"_s << u"Attributes | Ombrel Desk"_s;
+        QTest::newRow("ticket fields")
+            << u"/acme/settings/ticket/custom-fields"_s << u"Ticket Custom Fields | Ombrel Desk"_s;
+        QTest::newRow("badges") << u"/acme/settings/ticket/badges"_s
+                                << u"Ticket Badges | Ombrel Desk"_s;
+        QTest::newRow("attributes")
+            << u"/acme/settings/attribute"_s << u"Attributes | Ombrel Desk"_s;
         QTest::newRow("settings") << u"/acme/settings"_s << u"Settings | Ombrel Desk"_s;
-        QTest::newRow("other") << u"/acme/knowledge-base_items"_s << u"Knowledge Base Items | Ombrel Desk"_s;
+        QTest::newRow("other") << u"/acme/knowledge-base_items"_s
+                               << u"Knowledge Base Items | Ombrel Desk"_s;
     }
     void pageTitles()
     {

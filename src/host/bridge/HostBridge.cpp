@@ -13,8 +13,7 @@ const QString ChannelPrefix = u"__CHANNEL__:"_s;
 int channelIdOf(const QJsonValue &arg)
 {
     const QString text = arg.toString();
-    if (!text.startsWith(ChannelPrefix))
-        return 0;
+    if (!text.startsWith(ChannelPrefix)) return 0;
     bool ok = false;
     const int id = text.mid(ChannelPrefix.size()).toInt(&ok);
     return ok ? id : 0;
@@ -101,39 +100,31 @@ void HostBridge::emitEvent(const QString &event, const QJsonValue &payload)
     // Collect first: a handler may unlisten while we deliver.
     QList<int> targets;
     for (auto it = m_listeners.cbegin(); it != m_listeners.cend(); ++it)
-        if (it->event == event)
-            targets << it->callbackId;
+        if (it->event == event) targets << it->callbackId;
     std::sort(targets.begin(), targets.end());
     for (const int id : targets)
-        if (const auto cb = m_callbacks.value(id))
-            cb(payload);
+        if (const auto cb = m_callbacks.value(id)) cb(payload);
 }
 
-void HostBridge::sendOnChannel(const QJsonValue &channelArg, qint64 index, const QJsonValue &message,
-    bool end)
+void HostBridge::sendOnChannel(
+    const QJsonValue &channelArg, qint64 index, const QJsonValue &message, bool end)
 {
     const int id = channelIdOf(channelArg);
     auto it = m_channels.find(id);
-    if (it == m_channels.end() || index < it->next)
-        return; // unknown, already ended, or a repeat
+    if (it == m_channels.end() || index < it->next) return; // unknown, already ended, or a repeat
     it->held.insert(index, message);
-    if (end)
-        it->endIndex = index;
+    if (end) it->endIndex = index;
     // Deliver what is due, in order; early messages wait for the ones before them.
     while (true) {
         it = m_channels.find(id);
-        if (it == m_channels.end() || !it->held.contains(it->next))
-            return;
+        if (it == m_channels.end() || !it->held.contains(it->next)) return;
         const qint64 current = it->next++;
         const QJsonValue due = it->held.take(current);
         const bool last = it->endIndex && *it->endIndex == current;
         const Callback cb = it->onMessage;
-        if (last)
-            m_channels.erase(it);
-        if (cb)
-            cb(due);
-        if (last)
-            return;
+        if (last) m_channels.erase(it);
+        if (cb) cb(due);
+        if (last) return;
     }
 }
 
@@ -165,17 +156,19 @@ void HostBridge::registerCoreCommands()
         m_listeners.insert(eventId, Listener { event, callbackId });
         co_return BridgeResult::answer(eventId);
     });
-    registerCommand(u"event"_s, u"unlisten"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
-        const int eventId = args.value(u"eventId").toInt();
-        const auto it = m_listeners.constFind(eventId);
-        if (it != m_listeners.constEnd() && it->event == args.value(u"event").toString()) {
-            m_callbacks.remove(it->callbackId);
-            m_listeners.erase(it);
-        }
-        co_return BridgeResult::answer();
-    });
-    registerCommand(u"resources"_s, u"close"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
-        closeResource(args.value(u"rid").toInteger());
-        co_return BridgeResult::answer();
-    });
+    registerCommand(
+        u"event"_s, u"unlisten"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
+            const int eventId = args.value(u"eventId").toInt();
+            const auto it = m_listeners.constFind(eventId);
+            if (it != m_listeners.constEnd() && it->event == args.value(u"event").toString()) {
+                m_callbacks.remove(it->callbackId);
+                m_listeners.erase(it);
+            }
+            co_return BridgeResult::answer();
+        });
+    registerCommand(
+        u"resources"_s, u"close"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
+            closeResource(args.value(u"rid").toInteger());
+            co_return BridgeResult::answer();
+        });
 }

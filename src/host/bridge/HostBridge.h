@@ -9,13 +9,14 @@
 #include <qcorotask.h>
 
 #include <any>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 /// The answer of a host command: a JSON value, or an error message.
 struct BridgeResult {
-    BridgeResult() = default; // not an aggregate: gcc 12 mishandles aggregate temporaries in co_await
+    BridgeResult()
+        = default; // not an aggregate: gcc 12 mishandles aggregate temporaries in co_await
     bool ok = true;
     QJsonValue value; // null when the command answers nothing
     QString error;
@@ -74,8 +75,8 @@ public:
     /// Calls every listener of \a event with \a payload.
     void emitEvent(const QString &event, const QJsonValue &payload);
     /// Sends one numbered message on the channel named by \a channelArg.
-    void sendOnChannel(const QJsonValue &channelArg, qint64 index, const QJsonValue &message,
-        bool end = false);
+    void sendOnChannel(
+        const QJsonValue &channelArg, qint64 index, const QJsonValue &message, bool end = false);
     /// Keeps \a object in the host; plugin:resources|close frees it.
     qint64 addResource(std::any object);
     std::any resource(qint64 rid) const;

@@ -18,11 +18,9 @@ namespace HostPlugins {
 
 bool isOpenableUrl(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
+    if (!url.isValid()) return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == u"mailto")
-        return !url.path().isEmpty();
+    if (scheme == u"mailto") return !url.path().isEmpty();
     return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
@@ -43,9 +41,11 @@ void restartProcess()
 namespace {
 QJsonObject updateJson(const UpdateInfo &u, qint64 rid)
 {
-    return { { u"rid"_s, rid }, { u"currentVersion"_s, u.currentVersion }, { u"version"_s, u.version },
+    return { { u"rid"_s, rid }, { u"currentVersion"_s, u.currentVersion },
+        { u"version"_s, u.version },
         { u"date"_s, u.date.isEmpty() ? QJsonValue() : QJsonValue(u.date) },
-        { u"body"_s, u.notes.isEmpty() ? QJsonValue() : QJsonValue(u.notes) }, { u"rawJson"_s, u.raw } };
+        { u"body"_s, u.notes.isEmpty() ? QJsonValue() : QJsonValue(u.notes) },
+        { u"rawJson"_s, u.raw } };
 }
 
 HostBridge::Handler fails(const char *message)
@@ -63,28 +63,27 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
     // deep-link
     if (deps.deepLinks) {
         QPointer<DeepLinkDispatcher> links(deps.deepLinks);
-        bridge.registerCommand(u"deep-link"_s, u"get_current"_s, [links](QJsonObject) -> QCoro::Task<BridgeResult> {
-            if (!links || links->current().isEmpty())
-                co_return BridgeResult::answer();
-            co_return BridgeResult::answer(QJsonArray::fromStringList(links->current()));
-        });
+        bridge.registerCommand(
+            u"deep-link"_s, u"get_current"_s, [links](QJsonObject) -> QCoro::Task<BridgeResult> {
+                if (!links || links->current().isEmpty()) co_return BridgeResult::answer();
+                co_return BridgeResult::answer(QJsonArray::fromStringList(links->current()));
+            });
         QObject::connect(deps.deepLinks, &DeepLinkDispatcher::event, &bridge,
             [b](const QString &name, const QVariant &payload) {
-                if (b)
-                    b->emitEvent(name, QJsonValue::fromVariant(payload));
+                if (b) b->emitEvent(name, QJsonValue::fromVariant(payload));
             });
     }
 
     // opener
     const auto openUrl = deps.openUrl ? deps.openUrl : openWithDesktop;
-    bridge.registerCommand(u"opener"_s, u"open_url"_s, [openUrl](QJsonObject args) -> QCoro::Task<BridgeResult> {
-        const QUrl url(args.value(u"url").toString(), QUrl::StrictMode);
-        if (!isOpenableUrl(url))
-            co_return BridgeResult::failure(u"Not allowed to open this URL"_s);
-        if (!openUrl(url))
-            co_return BridgeResult::failure(u"Failed to open the URL"_s);
-        co_return BridgeResult::answer();
-    });
+    bridge.registerCommand(
+        u"opener"_s, u"open_url"_s, [openUrl](QJsonObject args) -> QCoro::Task<BridgeResult> {
+            const QUrl url(args.value(u"url").toString(), QUrl::StrictMode);
+            if (!isOpenableUrl(url))
+                co_return BridgeResult::failure(u"Not allowed to open this URL"_s);
+            if (!openUrl(url)) co_return BridgeResult::failure(u"Failed to open the URL"_s);
+            co_return BridgeResult::answer();
+        });
 
     // web-auth and push exist on mobile builds only
     bridge.registerCommand(u"web-auth"_s, u"authenticate"_s, fails(WebAuthUnavailable));
@@ -99,32 +98,31 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
             co_return BridgeResult::answer(allowed ? allowed() : true);
         });
     const QString version = deps.version;
-    bridge.registerCommand(u"app"_s, u"version"_s, [version](QJsonObject) -> QCoro::Task<BridgeResult> {
-        co_return BridgeResult::answer(version);
-    });
+    bridge.registerCommand(
+        u"app"_s, u"version"_s, [version](QJsonObject) -> QCoro::Task<BridgeResult> {
+            co_return BridgeResult::answer(version);
+        });
     const auto restart = deps.restart ? deps.restart : restartProcess;
-    bridge.registerCommand(u"process"_s, u"restart"_s, [restart](QJsonObject) -> QCoro::Task<BridgeResult> {
-        restart();
-        co_return BridgeResult::answer();
-    });
+    bridge.registerCommand(
+        u"process"_s, u"restart"_s, [restart](QJsonObject) -> QCoro::Task<BridgeResult> {
+            restart();
+            co_return BridgeResult::answer();
+        });
 
     // updater
     if (deps.updater) {
         QPointer<Updater> updater(deps.updater);
-        bridge.registerCommand(u"updater"_s, u"check"_s, [b, updater](QJsonObject args) -> QCoro::Task<BridgeResult> {
-            if (!updater)
-                co_return BridgeResult::failure(u"The updater is not available"_s);
-            const int timeout = args.value(u"timeout").toInt(15000);
-            const UpdateCheck check = co_await updater->check(timeout > 0 ? timeout : 15000);
-            if (!b)
-                co_return BridgeResult::failure(u"The host has gone"_s);
-            if (check.failed())
-                co_return BridgeResult::failure(check.error);
-            if (!check.update)
-                co_return BridgeResult::answer();
-            const qint64 rid = b->addResource(*check.update);
-            co_return BridgeResult::answer(updateJson(*check.update, rid));
-        });
+        bridge.registerCommand(
+            u"updater"_s, u"check"_s, [b, updater](QJsonObject args) -> QCoro::Task<BridgeResult> {
+                if (!updater) co_return BridgeResult::failure(u"The updater is not available"_s);
+                const int timeout = args.value(u"timeout").toInt(15000);
+                const UpdateCheck check = co_await updater->check(timeout > 0 ? timeout : 15000);
+                if (!b) co_return BridgeResult::failure(u"The host has gone"_s);
+                if (check.failed()) co_return BridgeResult::failure(check.error);
+                if (!check.update) co_return BridgeResult::answer();
+                const qint64 rid = b->addResource(*check.update);
+                co_return BridgeResult::answer(updateJson(*check.update, rid));
+            });
         bridge.registerCommand(u"updater"_s, u"download_and_install"_s,
             [b, updater](QJsonObject args) -> QCoro::Task<BridgeResult> {
                 if (!updater || !b)
@@ -136,16 +134,16 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
                 const QJsonValue channel = args.value(u"onEvent");
                 qint64 index = 0;
                 // Named, not a temporary inside co_await (gcc 12 destroys those twice).
-                const std::function<void(const Updater::Event &)> onEvent
-                    = [b, channel, &index](const Updater::Event &e) {
-                        if (!b)
-                            return;
+                const std::function<void(const Updater::Event &)> onEvent =
+                    [b, channel, &index](const Updater::Event &e) {
+                        if (!b) return;
                         QJsonObject msg;
                         switch (e.kind) {
                         case Updater::Event::Started:
                             msg = { { u"event"_s, u"Started"_s },
-                                { u"data"_s, e.length >= 0 ? QJsonObject { { u"contentLength"_s, e.length } }
-                                                           : QJsonObject {} } };
+                                { u"data"_s,
+                                    e.length >= 0 ? QJsonObject { { u"contentLength"_s, e.length } }
+                                                  : QJsonObject {} } };
                             break;
                         case Updater::Event::Progress:
                             msg = { { u"event"_s, u"Progress"_s },
@@ -156,11 +154,10 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
                             break;
                         }
                         b->sendOnChannel(channel, index++, msg, e.kind == Updater::Event::Finished);
-                      };
+                    };
                 const UpdateInfo offered = *update;
                 const QString error = co_await updater->downloadAndInstall(offered, onEvent);
-                if (!error.isEmpty())
-                    co_return BridgeResult::failure(error);
+                if (!error.isEmpty()) co_return BridgeResult::failure(error);
                 co_return BridgeResult::answer();
             });
     }

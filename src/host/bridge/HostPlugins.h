@@ -25,7 +25,8 @@ struct HostPluginDeps {
 };
 
 namespace HostPlugins {
-inline constexpr auto WebAuthUnavailable = "the native sign-in sheet is not available on this platform";
+inline constexpr auto WebAuthUnavailable
+    = "the native sign-in sheet is not available on this platform";
 inline constexpr auto PushUnavailable = "push registration is not available on this platform";
 
 /// Registers deep-link, opener, web-auth, push, notification, app, process and

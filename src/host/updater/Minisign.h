@@ -38,8 +38,10 @@ struct Result {
     QByteArray trustedComment;
 };
 
-Result verify(const QByteArray &message, const QByteArray &signatureText, const QByteArray &publicKeyText);
+Result verify(
+    const QByteArray &message, const QByteArray &signatureText, const QByteArray &publicKeyText);
 /// Reads the file in chunks for the prehashed form.
-Result verifyFile(const QString &path, const QByteArray &signatureText, const QByteArray &publicKeyText);
+Result verifyFile(
+    const QString &path, const QByteArray &signatureText, const QByteArray &publicKeyText);
 
 } // namespace Minisign

@@ -63,17 +63,16 @@ QCoro::Task<QString> install(HostBridge &bridge, qint64 rid, Progress progress)
         const QJsonObject m = message.toObject();
         const QString event = m.value(u"event").toString();
         const auto report = [&](std::optional<double> p) {
-            if (progress)
-                progress(p);
+            if (progress) progress(p);
         };
         if (event == u"Started") {
             counter->length = m.value(u"data").toObject().value(u"contentLength").toInteger();
             report(counter->length > 0 ? std::optional<double>(0) : std::nullopt);
         } else if (event == u"Progress") {
             counter->downloaded += m.value(u"data").toObject().value(u"chunkLength").toInteger();
-            report(counter->length > 0
-                    ? std::optional<double>(qMin(1.0, double(counter->downloaded) / double(counter->length)))
-                    : std::nullopt);
+            report(counter->length > 0 ? std::optional<double>(
+                       qMin(1.0, double(counter->downloaded) / double(counter->length)))
+                                       : std::nullopt);
         } else if (event == u"Finished") {
             report(1.0);
         }
@@ -81,28 +80,27 @@ QCoro::Task<QString> install(HostBridge &bridge, qint64 rid, Progress progress)
     QJsonObject args;
     args.insert(u"onEvent"_s, bridge.createChannel(onEvent));
     args.insert(u"rid"_s, rid);
-    const BridgeResult installed = co_await bridge.invoke(u"plugin:updater|download_and_install"_s, args);
+    const BridgeResult installed
+        = co_await bridge.invoke(u"plugin:updater|download_and_install"_s, args);
     if (!installed.ok)
-        co_return installed.error.isEmpty() ? u"The update could not be installed."_s : installed.error;
+        co_return installed.error.isEmpty() ? u"The update could not be installed."_s
+                                            : installed.error;
     const BridgeResult restarted = co_await bridge.invoke(u"plugin:process|restart"_s);
-    if (!restarted.ok)
-        co_return restarted.error;
+    if (!restarted.ok) co_return restarted.error;
     co_return QString();
 }
 
 QString progressText(std::optional<double> progress)
 {
-    if (!progress)
-        return u"Downloading…"_s;
-    if (*progress >= 1.0)
-        return u"Installing, the app will restart…"_s;
+    if (!progress) return u"Downloading…"_s;
+    if (*progress >= 1.0) return u"Installing, the app will restart…"_s;
     return QString::number(qint64(std::floor(*progress * 100 + 0.5))) + u'%';
 }
 
 } // namespace UpdateFlow
 
-UpdateBannerViewModel::UpdateBannerViewModel(HostBridge &bridge, KeyValueStore &session,
-    bool desktop, QObject *parent)
+UpdateBannerViewModel::UpdateBannerViewModel(
+    HostBridge &bridge, KeyValueStore &session, bool desktop, QObject *parent)
     : QObject(parent)
     , m_bridge(bridge)
     , m_session(session)
@@ -117,52 +115,46 @@ UpdateBannerViewModel::UpdateBannerViewModel(HostBridge &bridge, KeyValueStore &
 
 QString UpdateBannerViewModel::text() const
 {
-    if (!m_offer)
-        return {};
-    return u"Ombrel Desk %1 is available (you have %2)"_s.arg(m_offer->version, m_offer->currentVersion);
+    if (!m_offer) return {};
+    return u"Ombrel Desk %1 is available (you have %2)"_s.arg(
+        m_offer->version, m_offer->currentVersion);
 }
 
 void UpdateBannerViewModel::start()
 {
-    if (!m_desktop)
-        return;
+    if (!m_desktop) return;
     m_first.start();
     m_every.start();
 }
 
 QCoro::Task<> UpdateBannerViewModel::checkNow()
 {
-    if (m_installing)
-        co_return;
+    if (m_installing) co_return;
     QPointer<UpdateBannerViewModel> self(this);
     const UpdateFlow::Check found = co_await UpdateFlow::check(m_bridge, m_desktop);
     if (!self || found.status != UpdateFlow::Check::Update)
         co_return; // a failed check is logged and simply not offered
     const QString dismissed = m_session.text(QString::fromLatin1(StoreKeys::UpdateDismissed));
-    if (found.update.version == dismissed)
-        co_return;
+    if (found.update.version == dismissed) co_return;
     m_offer = found.update;
     Q_EMIT changed();
 }
 
 QCoro::Task<> UpdateBannerViewModel::updateNowTask()
 {
-    if (!m_offer || m_installing)
-        co_return;
+    if (!m_offer || m_installing) co_return;
     m_installing = true;
     m_error.clear();
     m_progress.reset();
     Q_EMIT changed();
     QPointer<UpdateBannerViewModel> self(this);
     const UpdateFlow::Progress onProgress = [self](std::optional<double> p) {
-        if (!self)
-            return;
+        if (!self) return;
         self->m_progress = p;
         Q_EMIT self->changed();
     };
     const QString error = co_await UpdateFlow::install(m_bridge, m_offer->rid, onProgress);
-    if (!self || error.isEmpty())
-        co_return;
+    if (!self || error.isEmpty()) co_return;
     m_error = error;
     m_installing = false;
     Q_EMIT changed();
@@ -170,21 +162,19 @@ QCoro::Task<> UpdateBannerViewModel::updateNowTask()
 
 void UpdateBannerViewModel::later()
 {
-    if (!m_offer)
-        return;
+    if (!m_offer) return;
     m_session.setValue(QString::fromLatin1(StoreKeys::UpdateDismissed), m_offer->version);
     m_offer.reset();
     Q_EMIT changed();
 }
 
-UpdateCheckViewModel::UpdateCheckViewModel(HostBridge &bridge, QString updateHost, bool desktop,
-    QObject *parent)
+UpdateCheckViewModel::UpdateCheckViewModel(
+    HostBridge &bridge, QString updateHost, bool desktop, QObject *parent)
     : QObject(parent)
     , m_bridge(bridge)
     , m_host(std::move(updateHost))
     , m_desktop(desktop)
-{
-}
+{ }
 
 QString UpdateCheckViewModel::state() const
 {
@@ -222,22 +212,19 @@ QString UpdateCheckViewModel::secondaryText() const
 
 QString UpdateCheckViewModel::foundText() const
 {
-    if (m_state != State::Found)
-        return {};
+    if (m_state != State::Found) return {};
     return u"Ombrel Desk %1 · you have %2"_s.arg(m_update.version, m_update.currentVersion);
 }
 
 QCoro::Task<> UpdateCheckViewModel::pressTask()
 {
-    if (!isEnabled())
-        co_return;
+    if (!isEnabled()) co_return;
     m_state = State::Checking;
     m_error.clear();
     Q_EMIT changed();
     QPointer<UpdateCheckViewModel> self(this);
     const UpdateFlow::Check found = co_await UpdateFlow::check(m_bridge, m_desktop);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     switch (found.status) {
     case UpdateFlow::Check::Update:
         m_update = found.update;
@@ -259,21 +246,18 @@ QCoro::Task<> UpdateCheckViewModel::pressTask()
 
 QCoro::Task<> UpdateCheckViewModel::updateNowTask()
 {
-    if (m_state != State::Found || m_installing)
-        co_return;
+    if (m_state != State::Found || m_installing) co_return;
     m_installing = true;
     m_progress.reset();
     Q_EMIT changed();
     QPointer<UpdateCheckViewModel> self(this);
     const UpdateFlow::Progress onProgress = [self](std::optional<double> p) {
-        if (!self)
-            return;
+        if (!self) return;
         self->m_progress = p;
         Q_EMIT self->changed();
     };
     const QString error = co_await UpdateFlow::install(m_bridge, m_update.rid, onProgress);
-    if (!self || error.isEmpty())
-        co_return;
+    if (!self || error.isEmpty()) co_return;
     m_installing = false;
     m_error = error;
     m_state = State::Error;

@@ -63,8 +63,8 @@ public:
     static constexpr int FirstCheckMs = 8000;
     static constexpr int CheckEveryMs = 360 * 60 * 1000;
 
-    UpdateBannerViewModel(HostBridge &bridge, KeyValueStore &session, bool desktop,
-        QObject *parent = nullptr);
+    UpdateBannerViewModel(
+        HostBridge &bridge, KeyValueStore &session, bool desktop, QObject *parent = nullptr);
 
     bool isVisible() const { return m_offer.has_value(); }
     QString text() const;
@@ -107,7 +107,8 @@ class UpdateCheckViewModel : public QObject {
     Q_PROPERTY(bool installing READ installing NOTIFY changed)
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
 public:
-    UpdateCheckViewModel(HostBridge &bridge, QString updateHost, bool desktop, QObject *parent = nullptr);
+    UpdateCheckViewModel(
+        HostBridge &bridge, QString updateHost, bool desktop, QObject *parent = nullptr);
 
     QString state() const; // "idle", "checking", "current", "found", "error"
     QString secondaryText() const;

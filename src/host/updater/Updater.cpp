@@ -26,7 +26,8 @@ namespace UpdatePolicy {
 
 int compareVersions(const QString &a, const QString &b)
 {
-    static const QRegularExpression shape(u"^v?([0-9]+(?:\\.[0-9]+)*)(?:-([0-9A-Za-z.-]+))?(?:\\+.*)?$"_s);
+    static const QRegularExpression shape(
+        u"^v?([0-9]+(?:\\.[0-9]+)*)(?:-([0-9A-Za-z.-]+))?(?:\\+.*)?$"_s);
     const auto ma = shape.match(a.trimmed());
     const auto mb = shape.match(b.trimmed());
     if (!ma.hasMatch() || !mb.hasMatch())
@@ -36,27 +37,21 @@ int compareVersions(const QString &a, const QString &b)
     for (qsizetype i = 0; i < qMax(pa.size(), pb.size()); ++i) {
         const qlonglong x = i < pa.size() ? pa.at(i).toLongLong() : 0;
         const qlonglong y = i < pb.size() ? pb.at(i).toLongLong() : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
+        if (x != y) return x < y ? -1 : 1;
     }
     const QString preA = ma.captured(2), preB = mb.captured(2);
-    if (preA.isEmpty() != preB.isEmpty())
-        return preA.isEmpty() ? 1 : -1;
+    if (preA.isEmpty() != preB.isEmpty()) return preA.isEmpty() ? 1 : -1;
     return QString::compare(preA, preB);
 }
 
 bool isAllowedUrl(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
+    if (!url.isValid()) return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == u"https")
-        return true;
-    if (scheme != u"http")
-        return false;
+    if (scheme == u"https") return true;
+    if (scheme != u"http") return false;
     const QString host = url.host().toLower();
-    if (host == u"localhost")
-        return true;
+    if (host == u"localhost") return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
 }
@@ -64,16 +59,14 @@ bool isAllowedUrl(const QUrl &url)
 QString platformKey()
 {
     QString os = QSysInfo::kernelType(); // "linux", "winnt", "darwin"
-    if (os == u"winnt")
-        os = u"windows"_s;
+    if (os == u"winnt") os = u"windows"_s;
     QString arch = QSysInfo::currentCpuArchitecture(); // "x86_64", "arm64", "i386"
-    if (arch == u"arm64")
-        arch = u"aarch64"_s;
+    if (arch == u"arm64") arch = u"aarch64"_s;
     return os + u'-' + arch;
 }
 
-UpdateCheck readManifest(const QJsonObject &manifest, const QString &currentVersion,
-    const QString &platform)
+UpdateCheck readManifest(
+    const QJsonObject &manifest, const QString &currentVersion, const QString &platform)
 {
     UpdateCheck result;
     const QString version = manifest.value(u"version").toString().trimmed();
@@ -110,14 +103,12 @@ Updater::Updater(QNetworkAccessManager &network, QUrl manifestUrl, QByteArray pu
     , m_publicKey(std::move(publicKey))
     , m_currentVersion(std::move(currentVersion))
     , m_target(std::move(targetPath))
-{
-}
+{ }
 
 QString Updater::defaultTargetPath()
 {
     const QString appImage = qEnvironmentVariable("APPIMAGE");
-    if (!appImage.isEmpty() && QFileInfo(appImage).isFile())
-        return appImage;
+    if (!appImage.isEmpty() && QFileInfo(appImage).isFile()) return appImage;
     return QCoreApplication::applicationFilePath();
 }
 
@@ -130,14 +121,13 @@ QCoro::Task<UpdateCheck> Updater::check(int timeoutMs)
     }
     QNetworkRequest request(m_manifestUrl);
     request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("Accept", "application/json");
     QPointer<Updater> self(this);
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
     co_await reply.get();
-    if (!self)
-        co_return result;
+    if (!self) co_return result;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
         result.error = reply->error() != QNetworkReply::NoError
@@ -153,15 +143,15 @@ QCoro::Task<UpdateCheck> Updater::check(int timeoutMs)
         qCWarning(lcUpdater) << "[updater] check failed:" << result.error;
         co_return result;
     }
-    co_return UpdatePolicy::readManifest(doc.object(), m_currentVersion, UpdatePolicy::platformKey());
+    co_return UpdatePolicy::readManifest(
+        doc.object(), m_currentVersion, UpdatePolicy::platformKey());
 }
 
-QCoro::Task<QString> Updater::downloadAndInstall(UpdateInfo update,
-    std::function<void(const Event &)> onEvent)
+QCoro::Task<QString> Updater::downloadAndInstall(
+    UpdateInfo update, std::function<void(const Event &)> onEvent)
 {
     const auto emitEvent = [&onEvent](Event e) {
-        if (onEvent)
-            onEvent(e);
+        if (onEvent) onEvent(e);
     };
     if (!UpdatePolicy::isAllowedUrl(update.url))
         co_return u"The update package must be downloaded over HTTPS."_s;
@@ -169,24 +159,21 @@ QCoro::Task<QString> Updater::downloadAndInstall(UpdateInfo update,
         co_return u"This version is not newer than the installed one."_s;
 
     const QFileInfo target(m_target);
-    if (!target.isFile())
-        co_return u"The program file to update was not found."_s;
+    if (!target.isFile()) co_return u"The program file to update was not found."_s;
     // The download lands beside the program, so the final rename stays on one file system.
     QTemporaryFile download(target.absolutePath() + u"/.ombrel-update-XXXXXX"_s);
-    if (!download.open())
-        co_return u"The update cannot be written next to the program."_s;
+    if (!download.open()) co_return u"The update cannot be written next to the program."_s;
 
     QNetworkRequest request(update.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(60000);
     QPointer<Updater> self(this);
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
     bool started = false;
     bool writeFailed = false;
     const auto start = [&] {
-        if (started)
-            return;
+        if (started) return;
         started = true;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         emitEvent({ Event::Started, length.isValid() ? length.toLongLong() : -1 });
@@ -195,24 +182,19 @@ QCoro::Task<QString> Updater::downloadAndInstall(UpdateInfo update,
     connect(reply.get(), &QNetworkReply::readyRead, this, [&] {
         start();
         const QByteArray chunk = reply->readAll();
-        if (download.write(chunk) != chunk.size())
-            writeFailed = true;
+        if (download.write(chunk) != chunk.size()) writeFailed = true;
         emitEvent({ Event::Progress, chunk.size() });
     });
     co_await reply.get();
-    if (!self)
-        co_return u"The update was cancelled."_s;
+    if (!self) co_return u"The update was cancelled."_s;
     start();
     if (const QByteArray rest = reply->readAll(); !rest.isEmpty()) {
-        if (download.write(rest) != rest.size())
-            writeFailed = true;
+        if (download.write(rest) != rest.size()) writeFailed = true;
         emitEvent({ Event::Progress, rest.size() });
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError)
-        co_return reply->errorString();
-    if (status < 200 || status > 299)
-        co_return u"The update server answered %1."_s.arg(status);
+    if (reply->error() != QNetworkReply::NoError) co_return reply->errorString();
+    if (status < 200 || status > 299) co_return u"The update server answered %1."_s.arg(status);
     if (writeFailed || !download.flush())
         co_return u"The update cannot be written next to the program."_s;
 

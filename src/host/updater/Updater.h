@@ -39,9 +39,10 @@ int compareVersions(const QString &a, const QString &b);
 bool isAllowedUrl(const QUrl &url);
 /// "linux-x86_64", "windows-x86_64", "darwin-aarch64", ...
 QString platformKey();
-/// Reads a latest.json manifest: { version, notes, pub_date, platforms: { key: { url, signature } } }.
-UpdateCheck readManifest(const QJsonObject &manifest, const QString &currentVersion,
-    const QString &platform);
+/// Reads a latest.json manifest: { version, notes, pub_date, platforms: { key: { url, signature } }
+/// }.
+UpdateCheck readManifest(
+    const QJsonObject &manifest, const QString &currentVersion, const QString &platform);
 } // namespace UpdatePolicy
 
 /// The program's own updater. Fetches the manifest, offers only newer
@@ -61,8 +62,8 @@ public:
 
     QCoro::Task<UpdateCheck> check(int timeoutMs = 15000);
     /// Empty on success, else why it failed; the program file is unchanged on failure.
-    QCoro::Task<QString> downloadAndInstall(UpdateInfo update,
-        std::function<void(const Event &)> onEvent = {});
+    QCoro::Task<QString> downloadAndInstall(
+        UpdateInfo update, std::function<void(const Event &)> onEvent = {});
 
     QString targetPath() const { return m_target; }
     /// The file to replace: $APPIMAGE when running as an AppImage, else the executable.

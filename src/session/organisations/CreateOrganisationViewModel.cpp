@@ -20,8 +20,7 @@ QVariantList listOf(const ApiResponse &answer)
 {
     QVariantList out;
     for (const QJsonValue &v : answer.data().toArray())
-        if (v.isObject())
-            out << v.toObject().toVariantMap();
+        if (v.isObject()) out << v.toObject().toVariantMap();
     return out;
 }
 
@@ -30,20 +29,18 @@ QString detailsText(const QJsonValue &errors)
 {
     QStringList lines;
     QJsonValue source = errors;
-    if (errors.toObject().value(u"fields").isObject())
-        source = errors.toObject().value(u"fields");
+    if (errors.toObject().value(u"fields").isObject()) source = errors.toObject().value(u"fields");
     if (source.isObject()) {
         const QJsonObject o = source.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString text = it->isString() ? it->toString()
-                : it->isArray() ? it->toArray().first().toString() : QString();
-            if (!text.isEmpty())
-                lines << it.key() + u": "_s + text;
+                : it->isArray()                 ? it->toArray().first().toString()
+                                                : QString();
+            if (!text.isEmpty()) lines << it.key() + u": "_s + text;
         }
     } else if (source.isArray()) {
         for (const QJsonValue &v : source.toArray())
-            if (v.isString())
-                lines << v.toString();
+            if (v.isString()) lines << v.toString();
     }
     return lines.join(u'\n');
 }
@@ -65,8 +62,7 @@ CreateOrganisationViewModel::CreateOrganisationViewModel(ApiClient &api,
     , m_users(users)
     , m_router(router)
     , m_appId(std::move(appId))
-{
-}
+{ }
 
 void CreateOrganisationViewModel::setCountryId(const QString &id)
 {
@@ -99,18 +95,15 @@ QString CreateOrganisationViewModel::phonePlaceholder() const
 
 QCoro::Task<> CreateOrganisationViewModel::loadTask()
 {
-    if (const auto user = m_users.user())
-        m_email = user->email;
+    if (const auto user = m_users.user()) m_email = user->email;
     Q_EMIT formChanged();
     QPointer<CreateOrganisationViewModel> self(this);
     auto countriesTask = m_api.identityRequest(u"/api/country/address_phone_filter"_s);
     auto typesTask = m_api.identityRequest(u"/api/attribute/type?type=2"_s);
     const ApiResponse countries = co_await countriesTask;
     const ApiResponse types = co_await typesTask;
-    if (!self)
-        co_return;
-    if (countries.isSuccess())
-        m_countries = listOf(countries);
+    if (!self) co_return;
+    if (countries.isSuccess()) m_countries = listOf(countries);
     if (types.isSuccess()) {
         m_addressTypes = listOf(types);
         QString chosen;
@@ -120,7 +113,8 @@ QCoro::Task<> CreateOrganisationViewModel::loadTask()
                 break;
             }
         if (chosen.isEmpty() && !m_addressTypes.isEmpty())
-            chosen = jsonText(QJsonValue::fromVariant(m_addressTypes.first().toMap().value(u"id"_s)));
+            chosen
+                = jsonText(QJsonValue::fromVariant(m_addressTypes.first().toMap().value(u"id"_s)));
         m_addressTypeId = chosen;
     }
     if (!countries.isSuccess() || !types.isSuccess()) {
@@ -134,7 +128,8 @@ QCoro::Task<> CreateOrganisationViewModel::loadTask()
 bool CreateOrganisationViewModel::validate()
 {
     QVariantMap errors;
-    const auto length = [&](const QString &field, const QString &value, int min, int max, const QString &label) {
+    const auto length = [&](const QString &field, const QString &value, int min, int max,
+                            const QString &label) {
         const qsizetype n = value.trimmed().size();
         if (n == 0)
             errors.insert(field, label + u" is required"_s);
@@ -147,12 +142,9 @@ bool CreateOrganisationViewModel::validate()
         errors.insert(u"email"_s, u"Email is required"_s);
     else if (!looksLikeEmail(m_email))
         errors.insert(u"email"_s, u"Enter a valid email"_s);
-    if (m_countryId.isEmpty())
-        errors.insert(u"countryId"_s, u"Country is required"_s);
-    if (m_phone.trimmed().isEmpty())
-        errors.insert(u"phoneNumber"_s, u"Phone Number is required"_s);
-    if (m_addressTypeId.isEmpty())
-        errors.insert(u"addressTypeId"_s, u"Address Type is required"_s);
+    if (m_countryId.isEmpty()) errors.insert(u"countryId"_s, u"Country is required"_s);
+    if (m_phone.trimmed().isEmpty()) errors.insert(u"phoneNumber"_s, u"Phone Number is required"_s);
+    if (m_addressTypeId.isEmpty()) errors.insert(u"addressTypeId"_s, u"Address Type is required"_s);
     m_fieldErrors = errors;
     Q_EMIT stateChanged();
     return errors.isEmpty();
@@ -160,8 +152,7 @@ bool CreateOrganisationViewModel::validate()
 
 QCoro::Task<> CreateOrganisationViewModel::submitTask()
 {
-    if (m_busy || !validate())
-        co_return;
+    if (m_busy || !validate()) co_return;
     m_errorText.clear();
     m_errorDetails.clear();
     m_busy = true;
@@ -169,27 +160,33 @@ QCoro::Task<> CreateOrganisationViewModel::submitTask()
 
     const QString nick = m_nickName.trimmed();
     QJsonObject address {
-        { u"line1"_s, m_line1 }, { u"line2"_s, m_line2 }, { u"city"_s, m_city },
-        { u"region"_s, showRegion() ? m_region : QString() }, { u"postal_code"_s, m_postalCode },
-        { u"country_id"_s, m_countryId }, { u"attribute_id"_s, m_addressTypeId },
-        { u"latitude"_s, QString() }, { u"longitude"_s, QString() },
+        { u"line1"_s, m_line1 },
+        { u"line2"_s, m_line2 },
+        { u"city"_s, m_city },
+        { u"region"_s, showRegion() ? m_region : QString() },
+        { u"postal_code"_s, m_postalCode },
+        { u"country_id"_s, m_countryId },
+        { u"attribute_id"_s, m_addressTypeId },
+        { u"latitude"_s, QString() },
+        { u"longitude"_s, QString() },
     };
     QJsonObject body {
-        { u"app_id"_s, m_appId }, { u"name"_s, m_name.trimmed() }, { u"nick_name"_s, nick },
-        { u"email"_s, m_email.trimmed() }, { u"phone_number"_s, m_phone.trimmed() },
+        { u"app_id"_s, m_appId },
+        { u"name"_s, m_name.trimmed() },
+        { u"nick_name"_s, nick },
+        { u"email"_s, m_email.trimmed() },
+        { u"phone_number"_s, m_phone.trimmed() },
         { u"address"_s, address },
     };
     QPointer<CreateOrganisationViewModel> self(this);
-    const ApiResponse answer = co_await m_api.identityRequest(u"/api/organization/create"_s,
-        RequestOptions::json("POST", body));
-    if (!self)
-        co_return;
+    const ApiResponse answer = co_await m_api.identityRequest(
+        u"/api/organization/create"_s, RequestOptions::json("POST", body));
+    if (!self) co_return;
     const QJsonObject envelope = answer.object();
     if (answer.isOk() && envelope.value(u"success").toBool()) {
         const QString newId = jsonText(envelope.value(u"data").toObject().value(u"id"));
         const QJsonArray mine = co_await m_organisations.listMine();
-        if (!self)
-            co_return;
+        if (!self) co_return;
         for (const QJsonValue &v : mine) {
             const Organisation org = Organisation::fromJson(v.toObject());
             if (org.nickName == nick || (!newId.isEmpty() && org.id == newId)) {
@@ -206,8 +203,7 @@ QCoro::Task<> CreateOrganisationViewModel::submitTask()
         m_errorText = u"An error occurred"_s;
     } else {
         m_errorText = envelope.value(u"message").toString();
-        if (m_errorText.isEmpty())
-            m_errorText = u"Failed to create organization"_s;
+        if (m_errorText.isEmpty()) m_errorText = u"Failed to create organization"_s;
         const QJsonValue errors = envelope.value(u"errors");
         if (errors.isString())
             m_errorDetails = errors.toString();

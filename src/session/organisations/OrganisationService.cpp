@@ -10,20 +10,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OrganisationService::OrganisationService(ApiClient &api, ClientState &state, QString appId,
-    QObject *parent)
+OrganisationService::OrganisationService(
+    ApiClient &api, ClientState &state, QString appId, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_state(state)
     , m_appId(std::move(appId))
-{
-}
+{ }
 
 QCoro::Task<QJsonArray> OrganisationService::listMine()
 {
-    const ApiResponse answer = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
-    if (!answer.isSuccess())
-        co_return QJsonArray();
+    const ApiResponse answer
+        = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
+    if (!answer.isSuccess()) co_return QJsonArray();
     co_return SessionRules::organisationList(answer.json(), true);
 }
 
@@ -35,12 +34,11 @@ bool OrganisationService::makeCurrent(const QJsonObject &record)
 QCoro::Task<> OrganisationService::switchTo(QJsonObject record)
 {
     const Organisation org = Organisation::fromJson(record);
-    if (org.nickName.isEmpty() || org.nickName == m_state.currentNickname())
-        co_return;
+    if (org.nickName.isEmpty() || org.nickName == m_state.currentNickname()) co_return;
     makeCurrent(record);
     QPointer<OrganisationService> self(this);
-    co_await m_api.orgTokens().validateForSwitch(org); // stores the organisation token; failures ignored
-    if (!self)
-        co_return;
+    co_await m_api.orgTokens().validateForSwitch(
+        org); // stores the organisation token; failures ignored
+    if (!self) co_return;
     m_state.router().navigate(SessionRules::dashboardPath(org.nickName));
 }

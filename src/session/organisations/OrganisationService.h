@@ -16,7 +16,8 @@ class ClientState;
 class OrganisationService : public QObject {
     Q_OBJECT
 public:
-    OrganisationService(ApiClient &api, ClientState &state, QString appId, QObject *parent = nullptr);
+    OrganisationService(
+        ApiClient &api, ClientState &state, QString appId, QObject *parent = nullptr);
 
     /// The user's organisations for this application; empty on any failure.
     QCoro::Task<QJsonArray> listMine();

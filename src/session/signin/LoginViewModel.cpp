@@ -27,12 +27,9 @@ LoginViewModel::LoginViewModel(SignInFlow &flow, SignInController &controller, H
 LoginViewModel::Shown LoginViewModel::shown() const
 {
     const QString callbackError = m_controller ? m_controller->callbackError() : QString();
-    if (m_cancelled && m_error.isEmpty() && callbackError.isEmpty())
-        return Shown::Cancelled;
-    if (!m_error.isEmpty() || !callbackError.isEmpty())
-        return Shown::Error;
-    if (m_browserOpened)
-        return Shown::BrowserOpened;
+    if (m_cancelled && m_error.isEmpty() && callbackError.isEmpty()) return Shown::Cancelled;
+    if (!m_error.isEmpty() || !callbackError.isEmpty()) return Shown::Error;
+    if (m_browserOpened) return Shown::BrowserOpened;
     return Shown::Redirecting;
 }
 
@@ -84,8 +81,7 @@ QCoro::Task<> LoginViewModel::startTask(QString next)
 {
     m_next = next;
     m_error.clear();
-    if (m_controller)
-        m_controller->setCallbackError(QString());
+    if (m_controller) m_controller->setCallbackError(QString());
     m_slow = false;
     m_cancelled = false;
     m_slowTimer.stop();
@@ -96,8 +92,7 @@ QCoro::Task<> LoginViewModel::startTask(QString next)
     QJsonObject args;
     args.insert(u"url"_s, begun.authorizeUrl.toString(QUrl::FullyEncoded));
     const BridgeResult opened = co_await m_bridge.invoke(u"plugin:opener|open_url"_s, args);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (!opened.ok) {
         m_browserOpened = false;
         m_error = opened.error.isEmpty() ? u"Failed to start login"_s : opened.error;

@@ -25,8 +25,7 @@ SignInController::SignInController(SignInFlow &flow, ApiClient &api, ClientState
     , m_state(state)
     , m_users(users)
     , m_appId(std::move(appId))
-{
-}
+{ }
 
 SignInController::~SignInController()
 {
@@ -35,15 +34,15 @@ SignInController::~SignInController()
 
 void SignInController::setCallbackError(const QString &error)
 {
-    if (m_callbackError == error)
-        return;
+    if (m_callbackError == error) return;
     m_callbackError = error;
     Q_EMIT callbackErrorChanged();
 }
 
 bool SignInController::isCallbackUrl(const QUrl &url)
 {
-    return url.isValid() && url.scheme().compare(u"io.ombrel.ombreldesk"_s, Qt::CaseInsensitive) == 0
+    return url.isValid()
+        && url.scheme().compare(u"io.ombrel.ombreldesk"_s, Qt::CaseInsensitive) == 0
         && url.host() == u"oauth" && url.path() == u"/callback";
 }
 
@@ -51,33 +50,30 @@ QCoro::Task<QString> SignInController::complete(QUrlQuery callback, Progress pro
 {
     QPointer<SignInController> self(this);
     const SignInFlow::Finished tokens = co_await m_flow.finish(callback);
-    if (!self)
-        co_return QString();
-    if (!tokens.ok())
-        co_return tokens.error;
+    if (!self) co_return QString();
+    if (!tokens.ok()) co_return tokens.error;
     if (!m_state.storeTokens(tokens.accessToken, tokens.refreshToken))
         co_return u"Your sign-in could not be saved on this computer"_s;
 
-    if (progress)
-        progress(u"Loading your profile…"_s);
+    if (progress) progress(u"Loading your profile…"_s);
     const ApiResponse user = co_await m_api.identityRequest(u"/api/auth/user"_s);
-    if (!self)
-        co_return QString();
+    if (!self) co_return QString();
     if (user.isOk()) {
         const QJsonObject body = user.object();
-        const QJsonObject record = body.value(u"data").isObject() ? body.value(u"data").toObject() : body;
+        const QJsonObject record
+            = body.value(u"data").isObject() ? body.value(u"data").toObject() : body;
         if (!record.isEmpty()) {
             m_users.setUser(record);
             m_users.setUser(User::fromJson(record).toStoredJson());
         }
     }
 
-    if (progress)
-        progress(u"Choosing your workspace…"_s);
-    const ApiResponse orgs = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
-    if (!self)
-        co_return QString();
-    const QJsonArray list = orgs.isOk() ? SessionRules::organisationList(orgs.json(), false) : QJsonArray();
+    if (progress) progress(u"Choosing your workspace…"_s);
+    const ApiResponse orgs
+        = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
+    if (!self) co_return QString();
+    const QJsonArray list
+        = orgs.isOk() ? SessionRules::organisationList(orgs.json(), false) : QJsonArray();
     Router &router = m_state.router();
     if (list.isEmpty()) {
         router.navigate(u"/organization/create"_s);
@@ -100,10 +96,8 @@ QCoro::Task<QString> SignInController::complete(QUrlQuery callback, Progress pro
 bool SignInController::handleDeepLink(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (!isCallbackUrl(url))
-        return false;
-    if (m_handled.contains(text))
-        return true; // the same link arrives at launch and as an event
+    if (!isCallbackUrl(url)) return false;
+    if (m_handled.contains(text)) return true; // the same link arrives at launch and as an event
     m_handled.insert(text);
     setCallbackError(QString());
     runCallback(QUrlQuery(url));
@@ -116,8 +110,7 @@ QCoro::Task<> SignInController::runCallback(QUrlQuery query)
     m_completing = true;
     Q_EMIT completingChanged();
     const QString error = co_await complete(query);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     m_completing = false;
     Q_EMIT completingChanged();
     if (!error.isEmpty()) {
@@ -131,22 +124,20 @@ QCoro::Task<> SignInController::startListening(HostBridge &bridge)
     QPointer<SignInController> self(this);
     m_bridge = &bridge;
     const HostBridge::Callback onUrls = [self](const QJsonValue &payload) {
-        if (!self)
-            return;
+        if (!self) return;
         for (const QJsonValue &url : payload.toArray())
             self->handleDeepLink(url.toString());
     };
     const int id = co_await bridge.listen(NewUrlEvent, onUrls);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (id == 0) {
-        qCWarning(lcOAuth) << "[oauth] deep-link callback unavailable: the host refused the listener";
+        qCWarning(lcOAuth)
+            << "[oauth] deep-link callback unavailable: the host refused the listener";
         co_return;
     }
     m_listenerId = id;
     const BridgeResult current = co_await bridge.invoke(u"plugin:deep-link|get_current"_s);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (!current.ok) {
         qCWarning(lcOAuth) << "[oauth] no launch deep link:" << current.error;
         co_return;
@@ -157,7 +148,6 @@ QCoro::Task<> SignInController::startListening(HostBridge &bridge)
 
 void SignInController::stopListening()
 {
-    if (m_bridge && m_listenerId)
-        m_bridge->unlisten(NewUrlEvent, m_listenerId);
+    if (m_bridge && m_listenerId) m_bridge->unlisten(NewUrlEvent, m_listenerId);
     m_listenerId = 0;
 }

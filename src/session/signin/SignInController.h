@@ -22,7 +22,8 @@ class SignInController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(QString callbackError READ callbackError WRITE setCallbackError NOTIFY callbackErrorChanged)
+    Q_PROPERTY(
+        QString callbackError READ callbackError WRITE setCallbackError NOTIFY callbackErrorChanged)
     Q_PROPERTY(bool completing READ completing NOTIFY completingChanged)
 public:
     using Progress = std::function<void(const QString &)>;

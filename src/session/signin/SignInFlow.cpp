@@ -23,23 +23,21 @@ QByteArray formEncode(const QList<std::pair<QString, QString>> &fields)
 {
     QByteArray out;
     for (const auto &[name, value] : fields) {
-        if (!out.isEmpty())
-            out += '&';
+        if (!out.isEmpty()) out += '&';
         out += UrlTools::encode(name) + '=' + UrlTools::encode(value);
     }
     return out;
 }
 } // namespace
 
-SignInFlow::SignInFlow(KeyValueStore &store, ApiClient &api, Settings settings, Clock &clock,
-    RandomBytes random)
+SignInFlow::SignInFlow(
+    KeyValueStore &store, ApiClient &api, Settings settings, Clock &clock, RandomBytes random)
     : m_store(store)
     , m_api(api)
     , m_settings(std::move(settings))
     , m_clock(clock)
     , m_random(random ? std::move(random) : systemRandom())
-{
-}
+{ }
 
 SignInFlow::RandomBytes SignInFlow::systemRandom()
 {
@@ -72,8 +70,7 @@ SignInFlow::Begun SignInFlow::begin(const QString &next)
     // One attempt at a time: a newer flow invalidates every older one.
     const QString prefix = QString::fromLatin1(StoreKeys::OAuthFlowPrefix);
     for (const QString &key : m_store.keys())
-        if (key.startsWith(prefix))
-            m_store.remove(key);
+        if (key.startsWith(prefix)) m_store.remove(key);
 
     QJsonObject record { { u"verifier"_s, verifier }, { u"createdAt"_s, double(m_clock.nowMs()) } };
     record.insert(u"next"_s, next.isEmpty() ? QJsonValue() : QJsonValue(next));
@@ -81,14 +78,15 @@ SignInFlow::Begun SignInFlow::begin(const QString &next)
 
     QUrl url(m_settings.identityUrl + u"/oauth/authorize"_s);
     url.setQuery(QString::fromLatin1(formEncode({
-        { u"response_type"_s, u"code"_s },
-        { u"client_id"_s, m_settings.clientId },
-        { u"redirect_uri"_s, RedirectUri },
-        { u"state"_s, state },
-        { u"scope"_s, Scope },
-        { u"code_challenge"_s, challengeFor(verifier) },
-        { u"code_challenge_method"_s, u"S256"_s },
-    })), QUrl::StrictMode);
+                     { u"response_type"_s, u"code"_s },
+                     { u"client_id"_s, m_settings.clientId },
+                     { u"redirect_uri"_s, RedirectUri },
+                     { u"state"_s, state },
+                     { u"scope"_s, Scope },
+                     { u"code_challenge"_s, challengeFor(verifier) },
+                     { u"code_challenge_method"_s, u"S256"_s },
+                 })),
+        QUrl::StrictMode);
     return { url, state };
 }
 
@@ -136,12 +134,12 @@ QCoro::Task<SignInFlow::Finished> SignInFlow::finish(QUrlQuery callback)
         { u"client_id"_s, m_settings.clientId },
         { u"code_verifier"_s, record->value(u"verifier").toString() },
     });
-    const ApiResponse answer = co_await m_api.plainRequest(m_api.identityUrl(u"/oauth/token"_s), options);
+    const ApiResponse answer
+        = co_await m_api.plainRequest(m_api.identityUrl(u"/oauth/token"_s), options);
     const QJsonObject body = answer.object();
     if (!answer.isOk()) {
         result.error = body.value(u"error_description").toString();
-        if (result.error.isEmpty())
-            result.error = body.value(u"error").toString();
+        if (result.error.isEmpty()) result.error = body.value(u"error").toString();
         if (result.error.isEmpty())
             result.error = answer.status() == 0 && !answer.errorText().isEmpty()
                 ? answer.errorText()

@@ -21,7 +21,8 @@ class KeyValueStore;
 class SignInFlow {
 public:
     static constexpr qint64 FlowLifetimeMs = 600'000;
-    static inline const QString RedirectUri = QStringLiteral("io.ombrel.ombreldesk://oauth/callback");
+    static inline const QString RedirectUri
+        = QStringLiteral("io.ombrel.ombreldesk://oauth/callback");
     static inline const QString Scope = QStringLiteral("openid profile");
 
     /// Cryptographically random bytes.

@@ -1,0 +1,641 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tickets/conversation/ChatViewModel.h"
+
+#include "core/ClientState.h"
+#include "core/Clock.h"
+#include "core/KeyValueStore.h"
+#include "core/TokenClaims.h"
+#include "service/ApiClient.h"
+#include "tickets/TicketsLogging.h"
+#include "tickets/api/ChatApi.h"
+#include "tickets/api/TicketConfigApis.h"
+#include "tickets/conversation/ConversationRules.h"
+#include "tickets/conversation/MessageMarkup.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int ErrorBannerMs = 5000;
+
+QDateTime timeOf(const TicketMessage &m)
+{
+    return QDateTime::fromString(m.createdAt, Qt::ISODateWithMs);
+}
+} // namespace
+
+// --- MessageListModel
+
+int MessageListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_messages.size());
+}
+
+QVariant MessageListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_messages.size()) return {};
+    const TicketMessage &m = m_messages.at(index.row());
+    switch (role) {
+    case IdRole:
+        return m.id;
+    case HtmlRole:
+        return m.isSystem() ? ConversationRules::systemLineHtml(m.content, m.senderName)
+                            : MessageMarkup::toHtml(m.content);
+    case SystemRole:
+        return m.isSystem();
+    case NoteRole:
+        return m.isInternalNote();
+    case OwnRole:
+        return !m_currentUserId.isEmpty() && m.senderId == m_currentUserId;
+    case SenderRole:
+        return m.displaySenderName();
+    case InitialRole:
+        return m.senderName.isEmpty() ? u"U"_s : m.senderName.left(1).toUpper();
+    case EditedRole:
+        return m.isEdited;
+    case CreatedAtRole:
+        return timeOf(m);
+    case TimeRole:
+        return QLocale().toString(timeOf(m).toLocalTime(), u"d MMM yyyy, HH:mm"_s);
+    case DaySeparatorRole: {
+        const QDateTime at = timeOf(m);
+        const bool first = index.row() == 0 || ConversationRules::differentDay(timeOf(m_messages.at(index.row() - 1)), at);
+        return first && at.isValid() ? ConversationRules::daySeparator(at, QDateTime::currentDateTime(), QLocale())
+                                     : QString();
+    }
+    case AttachmentsRole: {
+        QVariantList list;
+        for (const MessageAttachment &a : m.attachments) {
+            QString kind = u"file"_s;
+            switch (a.kind()) {
+            case MessageAttachment::Kind::Image:
+                kind = u"image"_s;
+                break;
+            case MessageAttachment::Kind::Audio:
+                kind = u"audio"_s;
+                break;
+            case MessageAttachment::Kind::Video:
+                kind = a.mimeType.startsWith(u"video/") ? u"video"_s : u"file"_s;
+                break;
+            case MessageAttachment::Kind::File:
+                break;
+            }
+            list << QVariantMap { { u"kind"_s, kind }, { u"url"_s, a.resolvedUrl(m_serverUrl) },
+                { u"name"_s, a.fileName }, { u"mime"_s, a.mimeType.isEmpty() && kind == u"audio" ? u"audio/webm"_s : a.mimeType } };
+        }
+        return list;
+    }
+    }
+    return {};
+}
+
+QHash<int, QByteArray> MessageListModel::roleNames() const
+{
+    return { { IdRole, "messageId" }, { HtmlRole, "html" }, { SystemRole, "system" },
+        { NoteRole, "note" }, { OwnRole, "own" }, { SenderRole, "sender" },
+        { InitialRole, "initial" }, { EditedRole, "edited" }, { CreatedAtRole, "createdAt" },
+        { TimeRole, "time" }, { DaySeparatorRole, "daySeparator" }, { AttachmentsRole, "attachments" } };
+}
+
+bool MessageListModel::contains(const QString &id) const
+{
+    return !id.isEmpty()
+        && std::any_of(m_messages.cbegin(), m_messages.cend(),
+            [&id](const TicketMessage &m) { return m.id == id; });
+}
+
+void MessageListModel::reset(QList<TicketMessage> messages)
+{
+    beginResetModel();
+    m_messages.clear();
+    for (const TicketMessage &m : messages)
+        if (!contains(m.id)) m_messages.append(m);
+    endResetModel();
+}
+
+bool MessageListModel::append(const TicketMessage &message)
+{
+    if (contains(message.id)) return false;
+    beginInsertRows({}, int(m_messages.size()), int(m_messages.size()));
+    m_messages.append(message);
+    endInsertRows();
+    return true;
+}
+
+void MessageListModel::prepend(const QList<TicketMessage> &older)
+{
+    QList<TicketMessage> fresh;
+    for (const TicketMessage &m : older)
+        if (!contains(m.id)) fresh.append(m);
+    if (fresh.isEmpty()) return;
+    beginInsertRows({}, 0, int(fresh.size()) - 1);
+    m_messages = fresh + m_messages;
+    endInsertRows();
+    // The first message that was shown may have lost its day separator.
+    if (m_messages.size() > fresh.size())
+        Q_EMIT dataChanged(index(int(fresh.size())), index(int(fresh.size())), { DaySeparatorRole });
+}
+
+int MessageListModel::merge(const QList<TicketMessage> &newest)
+{
+    int added = 0;
+    for (const TicketMessage &m : newest) {
+        if (contains(m.id)) continue;
+        // After the last message that is not newer, so the list stays in time order.
+        const QDateTime at = timeOf(m);
+        qsizetype row = m_messages.size();
+        while (row > 0 && at.isValid() && timeOf(m_messages.at(row - 1)) > at)
+            --row;
+        beginInsertRows({}, int(row), int(row));
+        m_messages.insert(row, m);
+        endInsertRows();
+        if (row + 1 < m_messages.size())
+            Q_EMIT dataChanged(index(int(row) + 1), index(int(row) + 1), { DaySeparatorRole });
+        ++added;
+    }
+    return added;
+}
+
+void MessageListModel::update(const QString &id, const QString &content)
+{
+    for (qsizetype i = 0; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).id == id) {
+            m_messages[i].content = content;
+            m_messages[i].isEdited = true;
+            Q_EMIT dataChanged(index(int(i)), index(int(i)));
+            return;
+        }
+    }
+}
+
+void MessageListModel::remove(const QString &id)
+{
+    for (qsizetype i = 0; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).id == id) {
+            beginRemoveRows({}, int(i), int(i));
+            m_messages.removeAt(i);
+            endRemoveRows();
+            return;
+        }
+    }
+}
+
+// --- ChatViewModel
+
+ChatViewModel::ChatViewModel(
+    ApiClient &api, ClientState &state, RandomSource &random, QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_state(state)
+    , m_random(random)
+{
+    m_reconnect.setSingleShot(true);
+    connect(&m_reconnect, &QTimer::timeout, this, &ChatViewModel::connectChannel);
+    m_errorTimer.setSingleShot(true);
+    m_errorTimer.setInterval(ErrorBannerMs);
+    connect(&m_errorTimer, &QTimer::timeout, this, &ChatViewModel::dismissError);
+    m_participantsTimer.setInterval(ParticipantsRefreshMs);
+    connect(&m_participantsTimer, &QTimer::timeout, this, [this] { loadParticipants(); });
+}
+
+ChatViewModel::~ChatViewModel()
+{
+    stop();
+}
+
+QString ChatViewModel::sendTitle() const
+{
+    return m_connected ? u"Send"_s : u"Reconnecting to chat…"_s;
+}
+
+QUrl ChatViewModel::channelUrl(
+    const QString &serverUrl, const QString &ticketId, const QString &token)
+{
+    QString base = serverUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    if (base.startsWith(u"https"))
+        base = u"wss"_s + base.mid(5);
+    else if (base.startsWith(u"http"))
+        base = u"ws"_s + base.mid(4);
+    return QUrl(base + u"/api/chat/"_s + UrlTools::segment(ticketId) + u"/ws?token="_s
+        + QString::fromLatin1(UrlTools::encode(token)));
+}
+
+QCoro::Task<> ChatViewModel::open(QString nickname, QString ticketId)
+{
+    stop();
+    m_nick = nickname;
+    m_ticketId = ticketId;
+    m_token = m_state.orgTokenForRequest();
+    m_stopped = false;
+    m_everConnected = false;
+    m_reconnectAttempt = 0;
+    m_historyPage = 1;
+    m_hasMore = false;
+    const auto stored = m_state.persisted().jsonObject(QString::fromLatin1(StoreKeys::User));
+    const QString userId = stored ? jsonText(stored->value(u"id")) : QString();
+    m_model.setCurrentUser(!userId.isEmpty() ? userId : TokenClaims::userId(m_state.accessToken()));
+    m_model.reset({});
+    Q_EMIT historyChanged();
+    QPointer<ChatViewModel> self(this);
+    co_await loadNewest(false);
+    if (!self || m_stopped) co_return;
+    connectChannel();
+}
+
+QCoro::Task<> ChatViewModel::loadNewest(bool merge)
+{
+    QPointer<ChatViewModel> self(this);
+    const QString ticket = m_ticketId;
+    ChatApi chat(m_api);
+    const ApiResponse answer
+        = co_await chat.messages(m_nick, ticket, 1, ConversationRules::HistoryPageSize);
+    if (!self || ticket != m_ticketId) co_return;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] conversation history failed with status"
+                             << answer.status();
+        co_return;
+    }
+    MessagePage page = MessagePage::fromBody(answer.json());
+    std::reverse(page.messages.begin(), page.messages.end());
+    m_total = page.total;
+    if (merge) {
+        m_model.merge(page.messages);
+    } else {
+        m_model.reset(page.messages);
+        m_historyPage = 1;
+        m_hasMore = m_total > ConversationRules::HistoryPageSize;
+    }
+    Q_EMIT historyChanged();
+}
+
+QCoro::Task<> ChatViewModel::loadOlder()
+{
+    if (!m_hasMore || m_loadingOlder || m_stopped) co_return;
+    m_loadingOlder = true;
+    Q_EMIT historyChanged();
+    QPointer<ChatViewModel> self(this);
+    const QString ticket = m_ticketId;
+    ChatApi chat(m_api);
+    const ApiResponse answer = co_await chat.messages(
+        m_nick, ticket, m_historyPage + 1, ConversationRules::HistoryPageSize);
+    if (!self || ticket != m_ticketId) co_return;
+    m_loadingOlder = false;
+    if (answer.isSuccess()) {
+        MessagePage page = MessagePage::fromBody(answer.json());
+        if (page.messages.isEmpty()) {
+            m_hasMore = false;
+        } else {
+            std::reverse(page.messages.begin(), page.messages.end());
+            m_model.prepend(page.messages);
+            ++m_historyPage;
+            m_hasMore = m_model.rowCount() < page.total;
+        }
+    } else {
+        qCWarning(lcTickets) << "[tickets] older messages failed with status" << answer.status();
+    }
+    m_loadingOlder = false; // after the rows are in, so the list keeps its place
+    Q_EMIT historyChanged();
+}
+
+void ChatViewModel::connectChannel()
+{
+    if (m_stopped) return;
+    const auto org = m_state.organisation(m_nick);
+    if (!org) return;
+    m_socket = std::make_unique<QWebSocket>();
+    QWebSocket *socket = m_socket.get();
+    connect(socket, &QWebSocket::connected, this, [this] {
+        const bool again = m_everConnected;
+        m_everConnected = true;
+        m_reconnectAttempt = 0;
+        setConnected(true);
+        // What came while the channel was down is only in the history.
+        if (again) loadNewest(true);
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &frame) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(frame.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) return; // not a message
+        const TicketMessage message = TicketMessage::fromJson(doc.object());
+        if (m_model.append(message)) Q_EMIT messageArrived(message.id);
+    });
+    connect(socket, &QWebSocket::disconnected, this, &ChatViewModel::onClosed);
+    socket->open(channelUrl(org->serverUrl, m_ticketId, m_token));
+}
+
+void ChatViewModel::onClosed()
+{
+    setConnected(false);
+    if (m_stopped) return;
+    const qint64 wait = ConversationRules::reconnectDelayMs(m_reconnectAttempt, m_random);
+    ++m_reconnectAttempt;
+    qCWarning(lcTickets) << "[tickets] conversation channel closed with code"
+                         << (m_socket ? int(m_socket->closeCode()) : 0) << "attempt"
+                         << m_reconnectAttempt << "retry in" << wait << "ms";
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket.release()->deleteLater();
+    }
+    m_reconnect.start(int(wait));
+}
+
+void ChatViewModel::stop()
+{
+    m_stopped = true;
+    m_reconnect.stop();
+    m_errorTimer.stop();
+    m_participantsTimer.stop();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->close();
+        m_socket.release()->deleteLater();
+    }
+    setConnected(false);
+}
+
+void ChatViewModel::setConnected(bool connected)
+{
+    if (m_connected == connected) return;
+    m_connected = connected;
+    Q_EMIT connectedChanged();
+}
+
+void ChatViewModel::showError(const QString &text)
+{
+    m_errorText = text;
+    Q_EMIT errorTextChanged();
+    m_errorTimer.start();
+}
+
+void ChatViewModel::dismissError()
+{
+    m_errorTimer.stop();
+    if (m_errorText.isEmpty()) return;
+    m_errorText.clear();
+    Q_EMIT errorTextChanged();
+}
+
+// --- composing
+
+void ChatViewModel::setMode(const QString &mode)
+{
+    const bool note = mode == u"note";
+    if (note == m_note) return;
+    m_note = note;
+    Q_EMIT composeChanged();
+}
+
+QString ChatViewModel::replyingTo() const
+{
+    if (!m_replyTo) return {};
+    const QString name = m_replyTo->senderName.isEmpty() ? u"Unknown"_s : m_replyTo->senderName;
+    const QString line = m_replyTo->content.isEmpty()
+        ? u"Attachment"_s
+        : m_replyTo->content.section(u'\n', 0, 0).left(100);
+    return u" Replying to "_s + name + u": "_s + line;
+}
+
+std::optional<TicketMessage> ChatViewModel::find(const QString &id) const
+{
+    for (const TicketMessage &m : m_model.messages())
+        if (m.id == id) return m;
+    return std::nullopt;
+}
+
+void ChatViewModel::replyTo(const QString &messageId)
+{
+    m_replyTo = find(messageId);
+    Q_EMIT composeChanged();
+}
+
+void ChatViewModel::cancelReply()
+{
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+}
+
+bool ChatViewModel::attach(const QString &path)
+{
+    const UploadFile file = UploadFile::fromPath(path);
+    if (file.size() > ConversationRules::MaxFileBytes) {
+        showError(ConversationRules::tooLargeMessage(file.name(), file.size()));
+        return false;
+    }
+    attachFile(file);
+    return true;
+}
+
+void ChatViewModel::attachFile(UploadFile file)
+{
+    m_attachment = std::move(file);
+    Q_EMIT composeChanged();
+}
+
+void ChatViewModel::dropAttachment()
+{
+    m_attachment.reset();
+    Q_EMIT composeChanged();
+}
+
+QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
+{
+    if (m_sending || m_uploading || (text.trimmed().isEmpty() && !m_attachment) || !m_socket)
+        co_return false;
+    if (!m_connected) {
+        showError(u"Reconnecting to chat — your message was not sent. Try again in a moment."_s);
+        co_return false;
+    }
+    const QString composed = m_replyTo
+        ? ConversationRules::composeWithQuote(text, m_replyTo->senderName, m_replyTo->content)
+        : text.trimmed();
+    if (m_attachment) {
+        const UploadFile file = *m_attachment;
+        m_sending = true;
+        Q_EMIT composeChanged();
+        QPointer<ChatViewModel> self(this);
+        const bool ok = co_await upload(file, composed);
+        if (self) {
+            m_sending = false;
+            Q_EMIT composeChanged();
+        }
+        co_return ok;
+    }
+    if (!ConversationRules::fitsInMessage(composed)) {
+        if (m_note)
+            showError(u"This note is too long. Shorten it, or split it into more than one note."_s);
+        else
+            Q_EMIT tooLongForMessage(composed);
+        co_return false;
+    }
+    QJsonObject frame { { u"content"_s, composed }, { u"type"_s, 1 } };
+    if (m_note) frame.insert(u"view_type"_s, 1);
+    m_socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+    Q_EMIT composerCleared();
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::sendAsTextFile(QString text)
+{
+    const QString name = ConversationRules::textFileName(QDateTime::currentDateTimeUtc());
+    const UploadFile file = UploadFile::fromBytes(text.toUtf8(), name, u"text/plain"_s);
+    co_return co_await upload(file, u"Message sent as a text file"_s);
+}
+
+QCoro::Task<bool> ChatViewModel::upload(UploadFile file, QString content)
+{
+    if (m_note) {
+        showError(
+            u"Notes are text only. Switch to Reply to send a file or voice message to the customer."_s);
+        co_return false;
+    }
+    if (file.size() > ConversationRules::MaxFileBytes) {
+        showError(ConversationRules::tooLargeMessage(file.name(), file.size()));
+        m_attachment.reset();
+        Q_EMIT composeChanged();
+        co_return false;
+    }
+    m_uploading = true;
+    m_uploadProgress = -1;
+    Q_EMIT composeChanged();
+    const QString text
+        = !content.isEmpty() ? content : ConversationRules::attachmentLabel(file.mimeType());
+    QPointer<ChatViewModel> self(this);
+    const UploadProgressCallback onProgress = [self](qint64 sent, qint64 total) {
+        if (!self) return;
+        self->m_uploadProgress = uploadFraction(sent, total);
+        Q_EMIT self->composeChanged();
+    };
+    const QList<UploadFile> files { file };
+    const ChatUploadResult result
+        = co_await uploadChatFiles(m_api, m_nick, m_ticketId, files, text, onProgress);
+    if (!self) co_return false;
+    m_uploading = false;
+    if (!result.ok) {
+        if (result.noAnswer)
+            showError(u"Upload failed due to a network error. Please try again."_s);
+        else
+            showError(result.tooLarge ? u"File is too large. Please try a smaller file."_s
+                                      : result.message);
+        Q_EMIT composeChanged();
+        co_return false;
+    }
+    m_attachment.reset();
+    m_replyTo.reset();
+    Q_EMIT composeChanged();
+    Q_EMIT composerCleared();
+    co_await loadNewest(true);
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::edit(QString messageId, QString text)
+{
+    const QString content = text.trimmed();
+    if (content.isEmpty()) co_return false;
+    QPointer<ChatViewModel> self(this);
+    ChatApi chat(m_api);
+    const ApiResponse answer = co_await chat.editMessage(m_nick, m_ticketId, messageId, content);
+    if (!self) co_return false;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] editing a message failed with status" << answer.status();
+        co_return false;
+    }
+    m_model.update(messageId, content);
+    co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::remove(QString messageId)
+{
+    QPointer<ChatViewModel> self(this);
+    ChatApi chat(m_api);
+    const ApiResponse answer = co_await chat.deleteMessage(m_nick, m_ticketId, messageId);
+    if (!self) co_return false;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] deleting a message failed with status"
+                             << answer.status();
+        co_return false;
+    }
+    m_model.remove(messageId);
+    co_return true;
+}
+
+QCoro::Task<> ChatViewModel::loadParticipants()
+{
+    if (m_stopped) co_return;
+    QPointer<ChatViewModel> self(this);
+    const QString ticket = m_ticketId;
+    ParticipantApi participants(m_api);
+    const ApiResponse answer = co_await participants.listTicketParticipants(m_nick, ticket, 1, 50);
+    if (!self || ticket != m_ticketId) co_return;
+    if (!answer.isSuccess()) {
+        qCWarning(lcTickets) << "[tickets] participants failed with status" << answer.status();
+        co_return;
+    }
+    m_participants.clear();
+    for (const QJsonValue &v : answer.items())
+        m_participants << TicketParticipant::fromJson(v.toObject());
+    Q_EMIT participantsChanged();
+}
+
+QString ChatViewModel::formatTime(const QDateTime &when) const
+{
+    return QLocale().toString(when.toLocalTime(), u"d MMM yyyy, HH:mm"_s);
+}
+
+namespace {
+QList<ConversationRules::Reader> readersFrom(const QList<TicketParticipant> &participants)
+{
+    QList<ConversationRules::Reader> out;
+    for (const TicketParticipant &p : participants) {
+        ConversationRules::Reader r;
+        r.userId = p.userId;
+        r.name = ConversationRules::participantName(p.userName, p.userEmail, p.userId);
+        r.lastReadAt = QDateTime::fromString(p.lastReadAt, Qt::ISODateWithMs);
+        out << r;
+    }
+    return out;
+}
+} // namespace
+
+QString ChatViewModel::receipt(const QString &messageId) const
+{
+    const auto message = find(messageId);
+    if (!message) return {};
+    const QDateTime sent = timeOf(*message);
+    QString text = u"Sent "_s + formatTime(sent);
+    const auto readers
+        = ConversationRules::readersOf(sent, readersFrom(m_participants), m_model.currentUserId());
+    if (!readers.isEmpty()) text += u" · Seen "_s + formatTime(readers.last().lastReadAt);
+    return text;
+}
+
+QVariantMap ChatViewModel::messageInfo(const QString &messageId) const
+{
+    const auto message = find(messageId);
+    if (!message) return {};
+    const QDateTime sent = timeOf(*message);
+    QList<ConversationRules::Reader> others;
+    const auto readers = ConversationRules::readersOf(
+        sent, readersFrom(m_participants), m_model.currentUserId(), &others);
+    const auto line = [this](const ConversationRules::Reader &r, bool read) {
+        return QVariantMap { { u"initial"_s, r.name.left(1).toUpper() }, { u"name"_s, r.name },
+            { u"detail"_s, read ? u"Read "_s + formatTime(r.lastReadAt) : QString() } };
+    };
+    QVariantList readBy, notYet;
+    for (const auto &r : readers)
+        readBy << line(r, true);
+    for (const auto &r : others)
+        notYet << line(r, false);
+    QString sentText = u"Sent "_s + formatTime(sent);
+    if (message->isEdited) sentText += u" · edited"_s;
+    return { { u"message"_s, message->content.isEmpty() ? u"—"_s : message->content },
+        { u"sent"_s, sentText }, { u"readBy"_s, readBy }, { u"notYetRead"_s, notYet },
+        { u"nobody"_s, readBy.isEmpty() && notYet.isEmpty() } };
+}

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tickets/api/ChatUpload.h"
+#include "tickets/records/TicketRecords.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QTimer>
+#include <QWebSocket>
+#include <qcorotask.h>
+#include <qqmlintegration.h>
+
+#include <optional>
+
+class ApiClient;
+class ClientState;
+class RandomSource;
+
+/// The messages of one conversation, oldest first, for the list view.
+class MessageListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the conversation")
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        HtmlRole, // rendered light markup, or the system line with its bold parts
+        SystemRole,
+        NoteRole,
+        OwnRole,
+        SenderRole,
+        InitialRole,
+        EditedRole,
+        CreatedAtRole,
+        TimeRole, // "31 Dec 2026, 10:04" in the user's locale
+        DaySeparatorRole, // "Today", "Yesterday" or a date before the first message of a day, else empty
+        AttachmentsRole, // list of { kind: "image"|"audio"|"video"|"file", url, name, mime }
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<TicketMessage> &messages() const { return m_messages; }
+    bool contains(const QString &id) const;
+    void setCurrentUser(const QString &id) { m_currentUserId = id; }
+    /// Relative file links are resolved against the organisation's service.
+    void setServerUrl(const QString &url) { m_serverUrl = url; }
+    QString currentUserId() const { return m_currentUserId; }
+
+    void reset(QList<TicketMessage> messages);
+    /// Adds \a message at the end unless one with its id is there already.
+    bool append(const TicketMessage &message);
+    /// Puts older messages in front, skipping those already shown.
+    void prepend(const QList<TicketMessage> &older);
+    /// Merges a newest page: messages not shown yet are added in time order.
+    int merge(const QList<TicketMessage> &newest);
+    void update(const QString &id, const QString &content);
+    void remove(const QString &id);
+
+private:
+    QList<TicketMessage> m_messages;
+    QString m_currentUserId;
+    QString m_serverUrl;
+};
+
+/// The conversation of one ticket: history, its live channel, sending.
+/// A sent message is not added locally; it appears when the service echoes
+/// it on the channel. After every reconnect the newest page is fetched and
+/// merged, so messages that arrived while the channel was down are shown.
+class ChatViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the ticket view")
+    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY historyChanged)
+    Q_PROPERTY(bool loadingOlder READ loadingOlder NOTIFY historyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY connectedChanged)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY composeChanged) // "reply" or "note"
+    Q_PROPERTY(QString replyingTo READ replyingTo NOTIFY composeChanged)
+    Q_PROPERTY(QString attachmentName READ attachmentName NOTIFY composeChanged)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY composeChanged)
+    Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY composeChanged) // -1 unknown
+    Q_PROPERTY(bool sending READ sending NOTIFY composeChanged)
+public:
+    static constexpr int ParticipantsRefreshMs = 15000;
+
+    ChatViewModel(
+        ApiClient &api, ClientState &state, RandomSource &random, QObject *parent = nullptr);
+    ~ChatViewModel() override;
+
+    MessageListModel *messages() { return &m_model; }
+    bool connected() const { return m_connected; }
+    bool hasMore() const { return m_hasMore; }
+    bool loadingOlder() const { return m_loadingOlder; }
+    QString errorText() const { return m_errorText; }
+    QString sendTitle() const;
+    int reconnectAttempt() const { return m_reconnectAttempt; }
+
+    /// Opens the conversation of \a ticketId in the organisation \a nickname.
+    QCoro::Task<> open(QString nickname, QString ticketId);
+    Q_INVOKABLE void start(const QString &nickname, const QString &ticketId) { open(nickname, ticketId); }
+    Q_INVOKABLE void requestOlder() { loadOlder(); }
+    Q_INVOKABLE void attachUrl(const QUrl &url) { attach(url.toLocalFile()); }
+    Q_INVOKABLE void sendTextFile(const QString &text) { sendAsTextFile(text); }
+    Q_INVOKABLE void deleteMessage(const QString &id) { remove(id); }
+    /// Closes the channel and stops reconnecting.
+    void stop();
+    QCoro::Task<> loadOlder();
+    Q_INVOKABLE void dismissError();
+
+    QString mode() const { return m_note ? QStringLiteral("note") : QStringLiteral("reply"); }
+    void setMode(const QString &mode);
+    /// " Replying to <name>" and the quoted line, or empty.
+    QString replyingTo() const;
+    QString attachmentName() const { return m_attachment ? m_attachment->name() : QString(); }
+    bool uploading() const { return m_uploading; }
+    double uploadProgress() const { return m_uploadProgress; }
+    bool sending() const { return m_sending; }
+
+    Q_INVOKABLE void replyTo(const QString &messageId);
+    Q_INVOKABLE void cancelReply();
+    /// Attaches a local file; refused (with the size message) above 500 MB.
+    Q_INVOKABLE bool attach(const QString &path);
+    void attachFile(UploadFile file);
+    Q_INVOKABLE void dropAttachment();
+
+    /// The composer's send: the quote, the text and the attachment together.
+    /// A reply too long for one frame emits tooLongForMessage(); a note is refused.
+    Q_INVOKABLE void sendComposed(const QString &text) { sendComposedTask(text); }
+    QCoro::Task<bool> sendComposedTask(QString text);
+    /// After the user agreed: the text goes as a .txt attachment.
+    QCoro::Task<bool> sendAsTextFile(QString text);
+    QCoro::Task<bool> edit(QString messageId, QString text);
+    /// Deletes one's own message (the screen has asked first).
+    QCoro::Task<bool> remove(QString messageId);
+    QCoro::Task<> loadParticipants();
+    QList<TicketParticipant> participants() const { return m_participants; }
+    /// "Sent <time>" and, when read by someone else, " · Seen <time>".
+    Q_INVOKABLE QString receipt(const QString &messageId) const;
+    /// Readers and the others, for "Message Info".
+    Q_INVOKABLE QVariantMap messageInfo(const QString &messageId) const;
+
+    /// The channel's URL for an organisation service and a ticket.
+    static QUrl channelUrl(const QString &serverUrl, const QString &ticketId, const QString &token);
+
+Q_SIGNALS:
+    void connectedChanged();
+    void historyChanged();
+    void errorTextChanged();
+    /// A message came in on the channel.
+    void messageArrived(const QString &id);
+    void composeChanged();
+    void participantsChanged();
+    /// The editor may be cleared: what it held went out.
+    void composerCleared();
+    /// The reply does not fit one message; the screen offers a text file.
+    void tooLongForMessage(const QString &text);
+
+private:
+    QCoro::Task<> loadNewest(bool merge);
+    void connectChannel();
+    void onClosed();
+    void setConnected(bool connected);
+    void showError(const QString &text);
+    QCoro::Task<bool> upload(UploadFile file, QString content);
+    std::optional<TicketMessage> find(const QString &id) const;
+    QString formatTime(const QDateTime &when) const;
+
+    ApiClient &m_api;
+    ClientState &m_state;
+    RandomSource &m_random;
+    MessageListModel m_model;
+    QString m_nick;
+    QString m_ticketId;
+    QString m_token;
+    std::unique_ptr<QWebSocket> m_socket;
+    QTimer m_reconnect;
+    QTimer m_errorTimer;
+    bool m_stopped = true;
+    bool m_connected = false;
+    bool m_hasMore = false;
+    bool m_loadingOlder = false;
+    bool m_everConnected = false;
+    int m_historyPage = 1;
+    int m_total = 0;
+    int m_reconnectAttempt = 0;
+    QString m_errorText;
+    bool m_note = false;
+    std::optional<TicketMessage> m_replyTo;
+    std::optional<UploadFile> m_attachment;
+    bool m_uploading = false;
+    bool m_sending = false;
+    double m_uploadProgress = -1;
+    QList<TicketParticipant> m_participants;
+    QTimer m_participantsTimer;
+};

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A ticket's conversation against the dev server: history, a reply that
+// comes back on the channel once, and a customer message written while the
+// channel was down, shown after the reconnect.
+
+#include "DevServerProcess.h"
+#include "core/ClientState.h"
+#include "core/Clock.h"
+#include "core/PersistedStore.h"
+#include "core/Router.h"
+#include "core/SecretStore.h"
+#include "service/ApiClient.h"
+#include "tickets/conversation/ChatViewModel.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestE2eConversation : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    DevServerProcess m_server;
+    TestHttp m_http;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
+    }
+
+    void liveConversation()
+    {
+        const auto tokens = m_http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        QVERIFY(!tokens.access.isEmpty());
+        PersistedStore persisted(m_root.filePath(u"state.json"_s));
+        SecretStore secrets(persisted);
+        Router router;
+        ClientState state(persisted, secrets, router);
+        state.storeTokens(tokens.access, tokens.refresh);
+        const HttpResult orgs
+            = m_http.get(QUrl(m_server.baseUrl()
+                             + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+                tokens.access);
+        QJsonObject acme;
+        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
+            if (v.toObject().value(u"nick_name").toString() == u"acme") acme = v.toObject();
+        QVERIFY(state.saveOrganisation(acme));
+        router.navigate(u"/acme/tickets"_s);
+
+        QNetworkAccessManager network;
+        ApiClient api(network, state, { m_server.baseUrl() });
+        // A ticket the simulated customer can write to.
+        const HttpResult step
+            = m_http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });
+        QCOMPARE(step.status, 200);
+        const QString ticketId
+            = step.json().value(u"data").toObject().value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+
+        ChatViewModel chat(api, state, RandomSource::system());
+        QCoro::waitFor(chat.open(u"acme"_s, ticketId));
+        QTRY_VERIFY(chat.connected());
+        const int before = chat.messages()->rowCount();
+        QVERIFY(before > 0);
+
+        // A reply shows only when the service sends it back, and only once.
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(u"Thanks, **looking** into it"_s)));
+        QTRY_COMPARE(chat.messages()->rowCount(), before + 1);
+        const TicketMessage mine = chat.messages()->messages().last();
+        QCOMPARE(mine.content, u"Thanks, **looking** into it"_s);
+        QVERIFY(chat.messages()
+                    ->data(chat.messages()->index(before), MessageListModel::OwnRole)
+                    .toBool());
+
+        // The channel drops; the customer writes meanwhile; the reconnect brings it in.
+        QCOMPARE(m_http
+                     .postJson(QUrl(m_server.baseUrl() + u"/__dev/drop-sockets"_s),
+                         { { u"kind"_s, u"chat"_s } })
+                     .status,
+            200);
+        QTRY_VERIFY(!chat.connected());
+        const HttpResult missed
+            = m_http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s },
+                    { u"ticket_id"_s, ticketId } });
+        const QString missedId = missed.json()
+                                     .value(u"data")
+                                     .toObject()
+                                     .value(u"message")
+                                     .toObject()
+                                     .value(u"id")
+                                     .toVariant()
+                                     .toString();
+        QVERIFY(!missedId.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(chat.connected(), 10000);
+        QTRY_VERIFY(chat.messages()->contains(missedId));
+        QCOMPARE(chat.messages()->messages().last().id, missedId); // in time order, at the end
+        QCOMPARE(chat.reconnectAttempt(), 0);
+
+        // A quoted reply, an edit and a delete of one's own message.
+        chat.replyTo(mine.id);
+        QVERIFY(chat.replyingTo().startsWith(u" Replying to "_s));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(u"agreed"_s)));
+        QTRY_VERIFY(chat.messages()->messages().last().content.endsWith(u"\n\nagreed"_s));
+        const TicketMessage quoted = chat.messages()->messages().last();
+        QVERIFY(quoted.content.startsWith(u"> "_s));
+        QVERIFY(chat.replyingTo().isEmpty());
+        QVERIFY(chat.receipt(quoted.id).startsWith(u"Sent "_s));
+        QVERIFY(QCoro::waitFor(chat.edit(quoted.id, u"  agreed, see below  "_s)));
+        QCOMPARE(chat.messages()->messages().last().content, u"agreed, see below"_s);
+        QVERIFY(chat.messages()->messages().last().isEdited);
+        QVERIFY(QCoro::waitFor(chat.remove(quoted.id)));
+        QVERIFY(!chat.messages()->contains(quoted.id));
+
+        // Notes are text only; a reply too long for one frame is offered as a file.
+        chat.setMode(u"note"_s);
+        chat.attachFile(UploadFile::fromBytes("hello", u"hello.txt"_s, u"text/plain"_s));
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString())));
+        QVERIFY(chat.errorText().startsWith(u"Notes are text only."_s));
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'n'))));
+        QVERIFY(
+            chat.errorText().startsWith(u"Notes are text only."_s)); // the attachment still decides
+        chat.dropAttachment();
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'n'))));
+        QCOMPARE(chat.errorText(),
+            u"This note is too long. Shorten it, or split it into more than one note."_s);
+        chat.setMode(u"reply"_s);
+        QSignalSpy offered(&chat, &ChatViewModel::tooLongForMessage);
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(QString(16385, u'r'))));
+        QCOMPARE(offered.count(), 1);
+        QVERIFY(QCoro::waitFor(chat.sendAsTextFile(offered.first().first().toString())));
+        QTRY_COMPARE(chat.messages()->messages().last().content, u"Message sent as a text file"_s);
+        QCOMPARE(chat.messages()->messages().last().attachments.size(), 1);
+
+        // An attachment goes through the upload and shows once the history reloads.
+        chat.attachFile(UploadFile::fromBytes("col1,col2\n1,2\n", u"report.csv"_s, u"text/csv"_s));
+        QVERIFY(QCoro::waitFor(chat.sendComposedTask(QString())));
+        QTRY_COMPARE(chat.messages()->messages().last().content, u"File Attachment"_s);
+        QVERIFY(chat.attachmentName().isEmpty());
+
+        // Not connected: nothing goes out, the user is told.
+        chat.stop();
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(u"late"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eConversation)
+#include "tst_e2e_conversation.moc"
