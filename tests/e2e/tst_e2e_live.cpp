@@ -28,9 +28,10 @@ private Q_SLOTS:
         TestHttp http;
         const TestHttp::Tokens tokens = http.signIn(server.baseUrl(), u"demo@ombrel.test"_s);
         QVERIFY(!tokens.access.isEmpty());
-        const HttpResult orgs = http.get(
-            QUrl(server.baseUrl() + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-            tokens.access);
+        const HttpResult orgs
+            = http.get(QUrl(server.baseUrl()
+                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+                tokens.access);
         QCOMPARE(orgs.status, 200);
 
         ServiceHarness h;
@@ -66,17 +67,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!store.isLoading());
         const int before = bell.unreadCount();
 
-        const HttpResult step = http.postJson(QUrl(server.baseUrl() + u"/__dev/simulate-customer"_s),
-            { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });
+        const HttpResult step
+            = http.postJson(QUrl(server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });
         QCOMPARE(step.status, 200);
         const QString number = step.json()[u"data"_s][u"ticket_number"_s].toString();
         QTRY_COMPARE(toasts.size(), 1);
-        QVERIFY2(toasts.first().title.startsWith(number + u" · "_s), qPrintable(toasts.first().title));
+        QVERIFY2(
+            toasts.first().title.startsWith(number + u" · "_s), qPrintable(toasts.first().title));
         QVERIFY(bell.unreadCount() > before);
         QVERIFY(!bell.badgeText().isEmpty());
         QCOMPARE(hub.last().first().toJsonObject()[u"type"_s].toString(), u"NEW_MESSAGE"_s);
         // The reload 1.5 s later puts the service's list in place of the local entry.
-        QTRY_VERIFY_WITH_TIMEOUT(store.entries().isEmpty() || !store.entries().first().local, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            store.entries().isEmpty() || !store.entries().first().local, 10000);
 
         // The service drops the socket: the channel comes back after its wait.
         const HttpResult drop = http.postJson(

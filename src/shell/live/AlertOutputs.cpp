@@ -19,7 +19,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-DBusDesktopNotifier::DBusDesktopNotifier(QObject *parent) : QObject(parent) { }
+DBusDesktopNotifier::DBusDesktopNotifier(QObject *parent)
+    : QObject(parent)
+{ }
 
 void DBusDesktopNotifier::show(const QString &title, const QString &body, const QString &tag)
 {
@@ -47,12 +49,14 @@ void DBusDesktopNotifier::show(const QString &title, const QString &body, const 
     });
 }
 
-SineTone::SineTone(QObject *parent) : QObject(parent), m_samples(samples()) { }
+SineTone::SineTone(QObject *parent)
+    : QObject(parent)
+    , m_samples(samples())
+{ }
 
 SineTone::~SineTone()
 {
-    if (m_sink)
-        m_sink->stop();
+    if (m_sink) m_sink->stop();
 }
 
 QByteArray SineTone::samples()
@@ -68,8 +72,9 @@ QByteArray SineTone::samples()
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / SampleRate;
         // Exponential ramps, as an audio graph's exponentialRampToValueAtTime makes them.
-        const double gain = t < attack ? low * std::pow(peak / low, t / attack)
-                                       : peak * std::pow(low / peak, (t - attack) / (duration - attack));
+        const double gain = t < attack
+            ? low * std::pow(peak / low, t / attack)
+            : peak * std::pow(low / peak, (t - attack) / (duration - attack));
         const double v = gain * std::sin(2.0 * M_PI * frequency * t);
         data[i] = qToLittleEndian(qint16(std::lround(v * 32767.0)));
     }
@@ -95,8 +100,7 @@ void SineTone::play()
         m_warned = true;
         return;
     }
-    if (m_sink)
-        m_sink->stop();
+    if (m_sink) m_sink->stop();
     m_sink = std::make_unique<QAudioSink>(device, format);
     m_buffer = std::make_unique<QBuffer>(&m_samples);
     m_buffer->open(QIODevice::ReadOnly);

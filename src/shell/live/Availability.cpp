@@ -35,21 +35,23 @@ Availability::Availability(
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_lastActivity(clock.nowMs())
+{ }
+
+Availability::~Availability()
 {
+    stopTracking();
 }
 
-Availability::~Availability() { stopTracking(); }
-
-QString Availability::title() const { return m_available ? u"Checked in"_s : u"Away"_s; }
+QString Availability::title() const
+{
+    return m_available ? u"Checked in"_s : u"Away"_s;
+}
 
 QString Availability::detail() const
 {
-    if (m_available)
-        return u"On duty: you get new unassigned tickets"_s;
-    if (m_reason == u"idle"_s)
-        return u"Away: inactive for 15 minutes"_s;
-    if (m_reason == u"offline"_s)
-        return u"Away: Ombrel Desk was closed"_s;
+    if (m_available) return u"On duty: you get new unassigned tickets"_s;
+    if (m_reason == u"idle"_s) return u"Away: inactive for 15 minutes"_s;
+    if (m_reason == u"offline"_s) return u"Away: Ombrel Desk was closed"_s;
     return u"Check in when you start your duty"_s;
 }
 
@@ -60,15 +62,13 @@ void Availability::apply(const QString &nickname, const ApiResponse &res)
         Q_EMIT changed();
         return;
     }
-    if (!res.isSuccess())
-        return;
+    if (!res.isSuccess()) return;
     const QJsonValue data = res.data();
     if (data.isObject()) {
         const QJsonObject d = data.toObject();
         m_available = d.value(u"available"_s).toBool();
         m_reason = d.value(u"reason"_s).toString();
-        if (m_reason.isEmpty())
-            m_reason = u"manual"_s;
+        if (m_reason.isEmpty()) m_reason = u"manual"_s;
         const QDateTime at
             = QDateTime::fromString(d.value(u"changed_at"_s).toString(), Qt::ISODateWithMs);
         m_changedAt = at.isValid() ? at.toMSecsSinceEpoch() : -1;
@@ -83,23 +83,19 @@ QCoro::Task<> Availability::load(QString nickname)
 {
     QPointer<Availability> self(this);
     const auto org = m_api.organisation(nickname);
-    if (!org)
-        co_return;
+    if (!org) co_return;
     m_baseUrl = org->serverUrl;
     const QUrl url(org->serverUrl + u"/api/me/availability"_s);
     const ApiResponse res = co_await m_api.orgRequest(url);
-    if (self)
-        apply(nickname, res);
+    if (self) apply(nickname, res);
 }
 
 QCoro::Task<bool> Availability::set(bool available, QString reason)
 {
-    if (m_nickname.isEmpty() || m_saving)
-        co_return false;
+    if (m_nickname.isEmpty() || m_saving) co_return false;
     QPointer<Availability> self(this);
     const auto org = m_api.organisation(m_nickname);
-    if (!org)
-        co_return false;
+    if (!org) co_return false;
     m_saving = true;
     Q_EMIT changed();
     const QString nickname = m_nickname;
@@ -107,8 +103,7 @@ QCoro::Task<bool> Availability::set(bool available, QString reason)
     const QJsonObject body { { u"available"_s, available }, { u"reason"_s, reason } };
     const RequestOptions options = RequestOptions::json("PUT", body);
     const ApiResponse res = co_await m_api.orgRequest(url, options);
-    if (!self)
-        co_return false;
+    if (!self) co_return false;
     apply(nickname, res);
     m_saving = false;
     Q_EMIT changed();
@@ -122,8 +117,7 @@ void Availability::toggle(bool available)
         const bool ok = co_await self->set(available, u"manual"_s);
         if (self && !ok && self->m_toast)
             self->m_toast(u"Could not change your check-in"_s, u"error"_s);
-        if (self)
-            Q_EMIT self->changed(); // the switch goes back to the state when refused
+        if (self) Q_EMIT self->changed(); // the switch goes back to the state when refused
     }(self, available);
 }
 
@@ -134,11 +128,10 @@ void Availability::startTracking(VisibilitySource *visibility)
     m_lastActivity = m_clock.nowMs();
     m_visibility = visibility;
     if (visibility)
-        m_visibleConnection = connect(visibility, &VisibilitySource::visibleChanged, this,
-            [this](bool visible) {
-                if (visible)
-                    activity();
-            });
+        m_visibleConnection
+            = connect(visibility, &VisibilitySource::visibleChanged, this, [this](bool visible) {
+                  if (visible) activity();
+              });
     scheduleCheck();
 }
 
@@ -155,18 +148,15 @@ void Availability::scheduleCheck()
     m_check = m_scheduler.schedule(CheckEveryMs, [this] {
         m_check = 0;
         idleCheck();
-        if (m_tracking)
-            scheduleCheck();
+        if (m_tracking) scheduleCheck();
     });
 }
 
 void Availability::activity()
 {
-    if (!m_tracking)
-        return;
+    if (!m_tracking) return;
     const qint64 now = m_clock.nowMs();
-    if (!m_visibility || m_visibility->isVisible())
-        m_lastActivity = now;
+    if (!m_visibility || m_visibility->isVisible()) m_lastActivity = now;
     if (m_loaded && !m_available && m_reason == u"idle"_s && m_changedAt >= 0
         && now - m_changedAt < ReturnWindowMs && !m_saving)
         set(true, u"manual"_s);
@@ -174,8 +164,7 @@ void Availability::activity()
 
 void Availability::idleCheck()
 {
-    if (m_loaded && m_available && !m_saving
-        && m_clock.nowMs() - m_lastActivity >= IdleLimitMs)
+    if (m_loaded && m_available && !m_saving && m_clock.nowMs() - m_lastActivity >= IdleLimitMs)
         set(false, u"idle"_s);
 }
 
@@ -186,7 +175,8 @@ void Availability::signOff()
         RequestOptions options = RequestOptions::json(
             "PUT", QJsonObject { { u"available"_s, false }, { u"reason"_s, u"logout"_s } });
         if (!token.isEmpty())
-            options.headers << RequestOptions::Header { "Authorization", "Bearer " + token.toUtf8() };
+            options.headers << RequestOptions::Header { "Authorization",
+                "Bearer " + token.toUtf8() };
         options.headers << RequestOptions::Header { "Accept", "application/json" }
                         << RequestOptions::Header { "Content-Type", "application/json" };
         // Sent without waiting: sign-out goes on whatever the answer.

@@ -25,8 +25,7 @@ QString joined(const QStringList &parts, const QString &separator)
 {
     QStringList present;
     for (const QString &p : parts)
-        if (!p.isEmpty())
-            present << p;
+        if (!p.isEmpty()) present << p;
     return present.join(separator);
 }
 
@@ -46,11 +45,9 @@ QString slaBody(const QJsonObject &data, const QString &what, const QString &lef
     const QString number = text(data, "ticket_number");
     const QString kind = text(data, "breach_type");
     QString body = prefixed(QString(), number);
-    if (!body.isEmpty())
-        body += u": "_s;
+    if (!body.isEmpty()) body += u": "_s;
     body += joined({ kind, u"SLA "_s + what }, u" "_s);
-    if (isSet(data, "minutes_left"))
-        body += leftPrefix + text(data, "minutes_left") + leftSuffix;
+    if (isSet(data, "minutes_left")) body += leftPrefix + text(data, "minutes_left") + leftSuffix;
     return body;
 }
 
@@ -93,17 +90,14 @@ HubAlert HubEvents::describe(
     a.known = true;
     a.tag = ticketId.isEmpty() ? QString() : u"ticket-"_s + ticketId;
 
-    const auto otherUser = [&](const char *key) {
-        return isSet(d, key) && text(d, key) != ownUserId;
-    };
+    const auto otherUser
+        = [&](const char *key) { return isSet(d, key) && text(d, key) != ownUserId; };
 
     if (type == u"NEW_TICKET"_s) {
         a.title = (u"New ticket "_s + number).trimmed();
         QString from = text(d, "contact_name");
-        if (from.isEmpty())
-            from = text(d, "customer_name");
-        if (from.isEmpty())
-            from = text(d, "created_by_name");
+        if (from.isEmpty()) from = text(d, "customer_name");
+        if (from.isEmpty()) from = text(d, "created_by_name");
         a.body = joined({ text(d, "title"), prefixed(u"from "_s, from) }, u" · "_s);
         a.ticketId = text(d, "id");
         a.desktop = HubAlert::Desktop::WhenHidden;
@@ -143,18 +137,17 @@ HubAlert HubEvents::describe(
         const QString sender = orDefault(text(d, "sender_name"), u"New message"_s);
         a.title = number.isEmpty() ? u"💬 "_s + sender : number + u" · "_s + sender;
         QString said = jsonText(d.value(u"preview"_s));
-        if (said.trimmed().isEmpty())
-            said = jsonText(d.value(u"content"_s));
+        if (said.trimmed().isEmpty()) said = jsonText(d.value(u"content"_s));
         said = firstCharacters(said.trimmed(), 80);
-        if (said.isEmpty())
-            said = u"Sent an attachment"_s;
+        if (said.isEmpty()) said = u"Sent an attachment"_s;
         const QString title = text(d, "ticket_title");
         a.body = title.isEmpty() ? said : title + u": "_s + said;
         a.ticketId = ticketId;
         a.toast = ticketId.isEmpty() || ticketOfPath(currentPath) != ticketId;
         const QString messageId = text(d, "message_id");
         a.tag = u"message-"_s
-            + (messageId.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : messageId);
+            + (messageId.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                   : messageId);
     } else if (type == u"CUSTOMER_ENQUIRY"_s) {
         a.title = orDefault(number, u"Ticket"_s) + u" · customer enquiry"_s;
         a.body = joined({ text(d, "ticket_title"),
@@ -171,7 +164,6 @@ HubAlert HubEvents::describe(
     } else {
         return HubAlert();
     }
-    if (a.tag.isEmpty() && !a.ticketId.isEmpty())
-        a.tag = u"ticket-"_s + a.ticketId;
+    if (a.tag.isEmpty() && !a.ticketId.isEmpty()) a.tag = u"ticket-"_s + a.ticketId;
     return a;
 }

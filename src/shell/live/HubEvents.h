@@ -28,8 +28,8 @@ struct HubAlert {
 namespace HubEvents {
 /// \a ownUserId is the signed-in user; \a currentPath the route's path
 /// (a new message on the ticket already open shows no toast).
-HubAlert describe(const QJsonObject &message, const QString &ownUserId,
-    const QString &currentPath = {});
+HubAlert describe(
+    const QJsonObject &message, const QString &ownUserId, const QString &currentPath = {});
 /// \a message with data.is_own_message set for the in-page re-broadcast.
 QJsonObject withOwnFlag(const QJsonObject &message, const QString &ownUserId);
 /// The ticket id in "/<nick>/tickets/<id>[/...]", else empty.

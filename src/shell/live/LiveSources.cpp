@@ -6,17 +6,16 @@
 
 void VisibilitySource::setVisible(bool visible)
 {
-    if (m_visible == visible)
-        return;
+    if (m_visible == visible) return;
     m_visible = visible;
     Q_EMIT visibleChanged(visible);
 }
 
 WindowVisibility::WindowVisibility(QWindow *window, QObject *parent)
-    : VisibilitySource(window && window->isVisible(), parent), m_window(window)
+    : VisibilitySource(window && window->isVisible(), parent)
+    , m_window(window)
 {
-    if (!window)
-        return;
+    if (!window) return;
     connect(window, &QWindow::visibleChanged, this, &WindowVisibility::update);
     connect(window, &QWindow::windowStateChanged, this, &WindowVisibility::update);
     update();
@@ -24,19 +23,19 @@ WindowVisibility::WindowVisibility(QWindow *window, QObject *parent)
 
 void WindowVisibility::update()
 {
-    setVisible(m_window && m_window->isVisible()
-        && !(m_window->windowStates() & Qt::WindowMinimized));
+    setVisible(
+        m_window && m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized));
 }
 
 void ReachabilitySource::setOnline(bool online)
 {
-    if (m_online == online)
-        return;
+    if (m_online == online) return;
     m_online = online;
     Q_EMIT onlineChanged(online);
 }
 
-SystemReachability::SystemReachability(QObject *parent) : ReachabilitySource(true, parent)
+SystemReachability::SystemReachability(QObject *parent)
+    : ReachabilitySource(true, parent)
 {
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;

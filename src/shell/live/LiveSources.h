@@ -12,9 +12,9 @@ class VisibilitySource : public QObject {
     Q_OBJECT
 public:
     explicit VisibilitySource(bool visible = true, QObject *parent = nullptr)
-        : QObject(parent), m_visible(visible)
-    {
-    }
+        : QObject(parent)
+        , m_visible(visible)
+    { }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
 
@@ -42,9 +42,9 @@ class ReachabilitySource : public QObject {
     Q_OBJECT
 public:
     explicit ReachabilitySource(bool online = true, QObject *parent = nullptr)
-        : QObject(parent), m_online(online)
-    {
-    }
+        : QObject(parent)
+        , m_online(online)
+    { }
     bool isOnline() const { return m_online; }
     void setOnline(bool online);
 

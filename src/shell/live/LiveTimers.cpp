@@ -9,7 +9,9 @@ Scheduler &Scheduler::system()
     return scheduler;
 }
 
-TimerScheduler::TimerScheduler(QObject *parent) : QObject(parent) { }
+TimerScheduler::TimerScheduler(QObject *parent)
+    : QObject(parent)
+{ }
 
 TimerScheduler::~TimerScheduler()
 {
@@ -25,8 +27,7 @@ Scheduler::Id TimerScheduler::schedule(qint64 delayMs, std::function<void()> tas
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, this, [this, id, task = std::move(task)] {
         auto it = m_timers.find(id);
-        if (it == m_timers.end())
-            return;
+        if (it == m_timers.end()) return;
         it->second->deleteLater();
         m_timers.erase(it);
         task();
@@ -39,8 +40,7 @@ Scheduler::Id TimerScheduler::schedule(qint64 delayMs, std::function<void()> tas
 void TimerScheduler::cancel(Id id)
 {
     auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return;
+    if (it == m_timers.end()) return;
     delete it->second;
     m_timers.erase(it);
 }
@@ -52,14 +52,16 @@ Scheduler::Id ManualScheduler::schedule(qint64 delayMs, std::function<void()> ta
     return id;
 }
 
-void ManualScheduler::cancel(Id id) { m_tasks.erase(id); }
+void ManualScheduler::cancel(Id id)
+{
+    m_tasks.erase(id);
+}
 
 qint64 ManualScheduler::nextDueMs() const
 {
     qint64 best = -1;
     for (const auto &[id, t] : m_tasks)
-        if (best < 0 || t.due < best)
-            best = t.due;
+        if (best < 0 || t.due < best) best = t.due;
     return best;
 }
 
@@ -69,10 +71,10 @@ void ManualScheduler::advance(qint64 ms)
     for (;;) {
         auto best = m_tasks.end();
         for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
-            if (it->second.due <= end && (best == m_tasks.end() || it->second.due < best->second.due))
+            if (it->second.due <= end
+                && (best == m_tasks.end() || it->second.due < best->second.due))
                 best = it;
-        if (best == m_tasks.end())
-            break;
+        if (best == m_tasks.end()) break;
         m_clock.set(qMax(m_clock.nowMs(), best->second.due));
         auto run = std::move(best->second.run);
         m_tasks.erase(best);

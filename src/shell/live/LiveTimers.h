@@ -40,7 +40,9 @@ private:
 /// that falls due on the way, in order of due time, moving the clock to each.
 class ManualScheduler : public Scheduler {
 public:
-    explicit ManualScheduler(ManualClock &clock) : m_clock(clock) { }
+    explicit ManualScheduler(ManualClock &clock)
+        : m_clock(clock)
+    { }
     Id schedule(qint64 delayMs, std::function<void()> task) override;
     void cancel(Id id) override;
     void advance(qint64 ms);

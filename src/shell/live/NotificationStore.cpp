@@ -15,10 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 QString Notification::typeOf(const QString &eventType)
 {
-    if (eventType == u"SLA_BREACH"_s)
-        return u"error"_s;
-    if (eventType == u"SLA_NEARING"_s)
-        return u"warning"_s;
+    if (eventType == u"SLA_BREACH"_s) return u"error"_s;
+    if (eventType == u"SLA_NEARING"_s) return u"warning"_s;
     return u"info"_s;
 }
 
@@ -32,8 +30,7 @@ Notification Notification::fromJson(const QJsonObject &o, qint64 nowMs)
     n.type = typeOf(n.eventType);
     n.ticketId = jsonText(o.value(u"ticket_id"_s));
     QDateTime at = QDateTime::fromString(o.value(u"created_at"_s).toString(), Qt::ISODateWithMs);
-    if (!at.isValid())
-        at = QDateTime::fromString(o.value(u"created_at"_s).toString(), Qt::ISODate);
+    if (!at.isValid()) at = QDateTime::fromString(o.value(u"created_at"_s).toString(), Qt::ISODate);
     n.createdAt = at.isValid() ? at.toMSecsSinceEpoch() : nowMs;
     const QJsonValue readAt = o.value(u"read_at"_s);
     n.read = !readAt.isNull() && !readAt.isUndefined() && readAt != QJsonValue(QString());
@@ -47,8 +44,7 @@ NotificationStore::NotificationStore(
     , m_state(state)
     , m_clock(clock)
     , m_scheduler(scheduler)
-{
-}
+{ }
 
 NotificationStore::~NotificationStore()
 {
@@ -64,8 +60,7 @@ int NotificationStore::rowCount(const QModelIndex &parent) const
 
 QVariant NotificationStore::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
     const Notification &n = m_entries.at(index.row());
     switch (role) {
     case IdRole:
@@ -104,13 +99,11 @@ QHash<int, QByteArray> NotificationStore::roleNames() const
 QString NotificationStore::ageText(qint64 createdAtMs, qint64 nowMs)
 {
     const qint64 seconds = qMax<qint64>(0, (nowMs - createdAtMs) / 1000);
-    if (seconds < 60)
-        return u"Just now"_s;
-    if (seconds < 3600)
-        return QString::number(seconds / 60) + u"m ago"_s;
-    if (seconds < 86400)
-        return QString::number(seconds / 3600) + u"h ago"_s;
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(createdAtMs).date(), QLocale::ShortFormat);
+    if (seconds < 60) return u"Just now"_s;
+    if (seconds < 3600) return QString::number(seconds / 60) + u"m ago"_s;
+    if (seconds < 86400) return QString::number(seconds / 3600) + u"h ago"_s;
+    return QLocale().toString(
+        QDateTime::fromMSecsSinceEpoch(createdAtMs).date(), QLocale::ShortFormat);
 }
 
 void NotificationStore::refreshAges()
@@ -127,8 +120,7 @@ QString NotificationStore::nick(const QString &nickname) const
 void NotificationStore::setUnread(int count)
 {
     count = qMax(0, count);
-    if (count == m_unread)
-        return;
+    if (count == m_unread) return;
     m_unread = count;
     Q_EMIT unreadCountChanged();
 }
@@ -139,8 +131,7 @@ void NotificationStore::replace(QList<Notification> entries, int unread)
     beginResetModel();
     m_entries = std::move(entries);
     endResetModel();
-    if (sizeChanged)
-        Q_EMIT countChanged();
+    if (sizeChanged) Q_EMIT countChanged();
     setUnread(unread);
 }
 
@@ -152,14 +143,12 @@ QCoro::Task<> NotificationStore::load(QString nickname)
         co_return;
     }
     const QString name = nick(nickname);
-    if (name.isEmpty())
-        co_return;
+    if (name.isEmpty()) co_return;
     m_loading = true;
     const quint64 generation = m_generation;
     QueryItems query { { u"page"_s, 1 }, { u"limit"_s, 50 } };
     const ApiResponse res = co_await m_api.orgCall(name, u"/api/notifications"_s, query);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     m_loading = false;
     if (generation == m_generation && res.isSuccess()) {
         const QJsonObject data = res.data().toObject();
@@ -169,14 +158,12 @@ QCoro::Task<> NotificationStore::load(QString nickname)
         int unread = 0;
         const qint64 now = m_clock.nowMs();
         for (const QJsonValue &v : list) {
-            if (!v.isObject())
-                continue;
+            if (!v.isObject()) continue;
             entries << Notification::fromJson(v.toObject(), now);
             unread += entries.last().read ? 0 : 1;
         }
         const QJsonValue count = data.value(u"unread_count"_s);
-        if (count.isDouble())
-            unread = count.toInt();
+        if (count.isDouble()) unread = count.toInt();
         replace(std::move(entries), unread);
     } else if (!res.isSuccess()) {
         qCWarning(lcNotify).noquote() << "[notifications] load failed:" << res.status();
@@ -197,11 +184,9 @@ void NotificationStore::reloadLater(int delayMs, const QString &nickname)
 void NotificationStore::playSound()
 {
     const qint64 now = m_clock.nowMs();
-    if (now - m_lastToneMs < ToneSpacingMs)
-        return;
+    if (now - m_lastToneMs < ToneSpacingMs) return;
     m_lastToneMs = now;
-    if (m_sound)
-        m_sound();
+    if (m_sound) m_sound();
 }
 
 void NotificationStore::addLocal(const QString &title, const QString &body, const QString &type,
@@ -230,12 +215,12 @@ void NotificationStore::addLocal(const QString &title, const QString &body, cons
     reloadLater();
 }
 
-void NotificationStore::send(const QString &nickname, QString path, QByteArray method, bool withOrgId)
+void NotificationStore::send(
+    const QString &nickname, QString path, QByteArray method, bool withOrgId)
 {
     const QString name = nick(nickname);
     const auto url = withOrgId ? m_api.orgUrl(name, path) : m_api.orgUrlWithoutId(name, path);
-    if (!url)
-        return;
+    if (!url) return;
     // Failures leave the list as it is: the next load corrects it.
     [](ApiClient &api, QUrl u, QByteArray m) -> QCoro::Task<> {
         const RequestOptions options = RequestOptions::bare(m);
@@ -249,10 +234,8 @@ void NotificationStore::markRead(const QString &id, const QString &nickname)
 {
     for (int i = 0; i < m_entries.size(); ++i) {
         Notification &n = m_entries[i];
-        if (n.id != id)
-            continue;
-        if (n.read)
-            return;
+        if (n.id != id) continue;
+        if (n.read) return;
         n.read = true;
         const bool local = n.local;
         Q_EMIT dataChanged(index(i), index(i), { ReadRole });
@@ -294,8 +277,7 @@ void NotificationStore::showLiveToast(const QString &title, const QString &body,
     while (m_toasts.size() >= MaxLiveToasts)
         dismissToast(m_toasts.first().id);
     m_toasts << t;
-    if (m_sink.show)
-        m_sink.show(t);
+    if (m_sink.show) m_sink.show(t);
     const QString id = t.id;
     m_toastTimers.insert(id, m_scheduler.schedule(LiveToastMs, [this, id] {
         m_toastTimers.remove(id);
@@ -307,12 +289,10 @@ void NotificationStore::showLiveToast(const QString &title, const QString &body,
 void NotificationStore::dismissToast(const QString &id)
 {
     for (int i = 0; i < m_toasts.size(); ++i) {
-        if (m_toasts.at(i).id != id)
-            continue;
+        if (m_toasts.at(i).id != id) continue;
         m_toasts.removeAt(i);
         m_scheduler.cancel(m_toastTimers.take(id));
-        if (m_sink.dismiss)
-            m_sink.dismiss(id);
+        if (m_sink.dismiss) m_sink.dismiss(id);
         return;
     }
 }

@@ -23,9 +23,11 @@ RequestOptions withBearer(RequestOptions options, const QString &token)
 } // namespace
 
 PushDevices::PushDevices(ApiClient &api, ClientState &state, QString platform, QObject *parent)
-    : QObject(parent), m_api(api), m_state(state), m_platform(std::move(platform))
-{
-}
+    : QObject(parent)
+    , m_api(api)
+    , m_state(state)
+    , m_platform(std::move(platform))
+{ }
 
 bool PushDevices::isWebPushDevice() const
 {
@@ -43,12 +45,10 @@ QCoro::Task<bool> PushDevices::registerDevice(QString nickname)
 
 QCoro::Task<bool> PushDevices::registerToken(QString nickname, QString platform, QString token)
 {
-    if (platform.isEmpty() || token.isEmpty() || m_registered.contains(nickname))
-        co_return false;
+    if (platform.isEmpty() || token.isEmpty() || m_registered.contains(nickname)) co_return false;
     const auto org = m_api.organisation(nickname);
     const QString orgToken = m_state.orgTokenForRequest();
-    if (!org || org->id.isEmpty() || orgToken.isEmpty())
-        co_return false;
+    if (!org || org->id.isEmpty() || orgToken.isEmpty()) co_return false;
     m_registered.insert(nickname);
     QPointer<PushDevices> self(this);
     const QJsonObject body { { u"platform"_s, platform }, { u"token"_s, token },
@@ -56,8 +56,7 @@ QCoro::Task<bool> PushDevices::registerToken(QString nickname, QString platform,
     const RequestOptions options = withBearer(RequestOptions::json("POST", body), orgToken);
     const QUrl url(org->serverUrl + u"/api/devices"_s);
     const ApiResponse res = co_await m_api.plainRequest(url, options);
-    if (!self)
-        co_return false;
+    if (!self) co_return false;
     if (res.isOk()) {
         m_state.persisted().setJson(QLatin1String(StoreKeys::PushDevice),
             QJsonObject { { u"token"_s, token }, { u"serverUrl"_s, org->serverUrl },
@@ -65,7 +64,8 @@ QCoro::Task<bool> PushDevices::registerToken(QString nickname, QString platform,
         co_return true;
     }
     if (res.status() > 0)
-        qCWarning(lcPush).noquote() << "[push] device registration refused (" << res.status() << ")";
+        qCWarning(lcPush).noquote()
+            << "[push] device registration refused (" << res.status() << ")";
     else
         qCWarning(lcPush).noquote() << "[push] device registration skipped:" << res.errorText();
     m_registered.remove(nickname);
@@ -77,18 +77,17 @@ void PushDevices::unregisterDevice()
     m_registered.clear();
     const auto device = m_state.persisted().jsonObject(QLatin1String(StoreKeys::PushDevice));
     m_state.persisted().remove(QLatin1String(StoreKeys::PushDevice));
-    if (!device)
-        return;
+    if (!device) return;
     const QString token = device->value(u"token"_s).toString();
     const QString serverUrl = device->value(u"serverUrl"_s).toString();
     const QString orgToken = m_state.orgTokenForRequest();
-    if (token.isEmpty() || serverUrl.isEmpty() || orgToken.isEmpty())
-        return;
+    if (token.isEmpty() || serverUrl.isEmpty() || orgToken.isEmpty()) return;
     QUrl url;
     RequestOptions options;
     if (device->value(u"platform"_s).toString() == u"web"_s) {
         url = QUrl(serverUrl + u"/api/devices/unregister"_s);
-        options = withBearer(RequestOptions::json("POST", QJsonObject { { u"token"_s, token } }), orgToken);
+        options = withBearer(
+            RequestOptions::json("POST", QJsonObject { { u"token"_s, token } }), orgToken);
     } else {
         url = QUrl(serverUrl + u"/api/devices/"_s + UrlTools::segment(token), QUrl::StrictMode);
         options = withBearer(RequestOptions::bare("DELETE"), orgToken);

@@ -18,7 +18,8 @@ class PushDevices : public QObject {
     Q_OBJECT
 public:
     /// \a platform: "ios", "android", "web", or empty (this desktop program).
-    PushDevices(ApiClient &api, ClientState &state, QString platform = {}, QObject *parent = nullptr);
+    PushDevices(
+        ApiClient &api, ClientState &state, QString platform = {}, QObject *parent = nullptr);
 
     /// Called whenever the route's organisation changes; true when registered.
     /// Without a push platform it answers false and sends nothing.
@@ -28,7 +29,10 @@ public:
     /// The sign-out step: forgets the stored device and unregisters it.
     void unregisterDevice();
     /// Tap routing; this program has none. Returns the function that stops it.
-    std::function<void()> startTapRouting() { return [] { }; }
+    std::function<void()> startTapRouting()
+    {
+        return [] {};
+    }
     bool isWebPushDevice() const;
     QSet<QString> registered() const { return m_registered; }
 

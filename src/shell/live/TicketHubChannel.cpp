@@ -13,8 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 qint64 HubBackoff::ceilingFor(int n)
 {
-    if (n >= 15)
-        return MaxDelayMs;
+    if (n >= 15) return MaxDelayMs;
     return qMin<qint64>(BaseDelayMs << n, MaxDelayMs);
 }
 
@@ -35,12 +34,10 @@ TicketHubChannel::TicketHubChannel(ClientState &state, VisibilitySource &visibil
     , m_random(random)
 {
     connect(&visibility, &VisibilitySource::visibleChanged, this, [this](bool visible) {
-        if (visible)
-            wake();
+        if (visible) wake();
     });
     connect(&reachability, &ReachabilitySource::onlineChanged, this, [this](bool online) {
-        if (online)
-            wake();
+        if (online) wake();
     });
 }
 
@@ -84,16 +81,14 @@ void TicketHubChannel::close()
 
 void TicketHubChannel::cancelRetry()
 {
-    if (m_retryTimer)
-        m_scheduler.cancel(m_retryTimer);
+    if (m_retryTimer) m_scheduler.cancel(m_retryTimer);
     m_retryTimer = 0;
     m_retryDelay = -1;
 }
 
 void TicketHubChannel::dropSocket()
 {
-    if (!m_socket)
-        return;
+    if (!m_socket) return;
     QWebSocket *old = m_socket;
     m_socket = nullptr;
     old->disconnect(this); // its close must not schedule a reconnect
@@ -124,23 +119,22 @@ void TicketHubChannel::connectNow()
     connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isObject())
-            return; // not an event
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) return; // not an event
         Q_EMIT messageReceived(doc.object());
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onClosed(socket); });
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [socket](QAbstractSocket::SocketError) {
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->abort(); // leads to disconnected()
-    });
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+        [socket](QAbstractSocket::SocketError) {
+            if (socket->state() != QAbstractSocket::UnconnectedState)
+                socket->abort(); // leads to disconnected()
+        });
     const QUrl url = hubUrl(org->serverUrl, token, org->id);
     socket->open(url);
 }
 
 void TicketHubChannel::onClosed(QWebSocket *socket)
 {
-    if (socket != m_socket)
-        return;
+    if (socket != m_socket) return;
     m_socket = nullptr;
     socket->disconnect(this);
     socket->deleteLater();
@@ -154,8 +148,7 @@ void TicketHubChannel::onClosed(QWebSocket *socket)
 void TicketHubChannel::scheduleReconnect()
 {
     cancelRetry();
-    if (!m_wanted || !m_visibility.isVisible() || !m_reachability.isOnline())
-        return;
+    if (!m_wanted || !m_visibility.isVisible() || !m_reachability.isOnline()) return;
     m_retryDelay = m_backoff.next(m_random);
     m_retryTimer = m_scheduler.schedule(m_retryDelay, [this] {
         m_retryTimer = 0;
@@ -166,8 +159,7 @@ void TicketHubChannel::scheduleReconnect()
 
 void TicketHubChannel::wake()
 {
-    if (!m_wanted || !m_visibility.isVisible() || !m_reachability.isOnline())
-        return;
+    if (!m_wanted || !m_visibility.isVisible() || !m_reachability.isOnline()) return;
     if (m_socket
         && (m_socket->state() == QAbstractSocket::ConnectedState
             || m_socket->state() == QAbstractSocket::ConnectingState
@@ -179,8 +171,7 @@ void TicketHubChannel::wake()
 
 void TicketHubChannel::setConnected(bool connected)
 {
-    if (m_connected == connected)
-        return;
+    if (m_connected == connected) return;
     m_connected = connected;
     Q_EMIT connectedChanged(connected);
 }

@@ -20,7 +20,8 @@ FakeService::Answer state(bool available, const QString &reason, const QDateTime
 {
     return FakeService::Answer::ok(QJsonObject { { u"available"_s, available },
         { u"reason"_s, reason },
-        { u"changed_at"_s, changed.isValid() ? QJsonValue(changed.toString(Qt::ISODateWithMs)) : QJsonValue() } });
+        { u"changed_at"_s,
+            changed.isValid() ? QJsonValue(changed.toString(Qt::ISODateWithMs)) : QJsonValue() } });
 }
 } // namespace
 
@@ -34,10 +35,12 @@ class TestShellAvailability : public QObject {
             h.signIn();
             h.router.navigate(u"/acme/dashboard"_s);
             // The service echoes what it is told, with the clock's time.
-            h.org.setHandler("PUT", u"/api/me/availability"_s, [this](const FakeService::Received &r) {
-                const QJsonObject b = r.json().toObject();
-                return state(b[u"available"_s].toBool(), b[u"reason"_s].toString(), clock.now());
-            });
+            h.org.setHandler(
+                "PUT", u"/api/me/availability"_s, [this](const FakeService::Received &r) {
+                    const QJsonObject b = r.json().toObject();
+                    return state(
+                        b[u"available"_s].toBool(), b[u"reason"_s].toString(), clock.now());
+                });
         }
         ServiceHarness h;
         ManualClock clock;
@@ -67,7 +70,8 @@ private Q_SLOTS:
         QFETCH(int, minutesLater);
         QFETCH(bool, returns);
         Rig rig;
-        rig.h.org.enqueue("GET", u"/api/me/availability"_s, state(true, u"manual"_s, rig.clock.now()));
+        rig.h.org.enqueue(
+            "GET", u"/api/me/availability"_s, state(true, u"manual"_s, rig.clock.now()));
         ServiceHarness::wait(rig.availability.load(u"acme"_s));
         QVERIFY(rig.availability.isAvailable() && rig.availability.isRowVisible());
         rig.availability.startTracking();
@@ -76,7 +80,8 @@ private Q_SLOTS:
         QVERIFY(rig.puts().isEmpty());
         rig.scheduler.advance(30'000);
         QTRY_COMPARE(rig.puts().size(), 1);
-        QCOMPARE(rig.puts().first(), (QJsonObject { { u"available"_s, false }, { u"reason"_s, u"idle"_s } }));
+        QCOMPARE(rig.puts().first(),
+            (QJsonObject { { u"available"_s, false }, { u"reason"_s, u"idle"_s } }));
         QTRY_VERIFY(!rig.availability.isSaving());
         QCOMPARE(rig.availability.detail(), u"Away: inactive for 15 minutes"_s);
 
@@ -85,8 +90,8 @@ private Q_SLOTS:
         connect(&monitor, &ActivityMonitor::activity, &rig.availability, &Availability::activity);
         QObject window;
         window.installEventFilter(&monitor);
-        QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
-            Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &move);
         if (returns) {
             QTRY_COMPARE(rig.puts().size(), 2);
@@ -101,7 +106,8 @@ private Q_SLOTS:
     void manualAwayIsNeverCheckedInAutomaticallyAndSignOutWhileAwaySendsNothing()
     {
         Rig rig;
-        rig.h.org.enqueue("GET", u"/api/me/availability"_s, state(false, u"manual"_s, rig.clock.now()));
+        rig.h.org.enqueue(
+            "GET", u"/api/me/availability"_s, state(false, u"manual"_s, rig.clock.now()));
         ServiceHarness::wait(rig.availability.load(u"acme"_s));
         rig.availability.startTracking();
         rig.availability.activity();
@@ -121,7 +127,8 @@ private Q_SLOTS:
         rig.availability.signOff();
         QVERIFY(!rig.availability.isAvailable() && !rig.availability.isLoaded());
         QTRY_COMPARE(rig.puts().size(), 1);
-        QCOMPARE(rig.puts().first(), (QJsonObject { { u"available"_s, false }, { u"reason"_s, u"logout"_s } }));
+        QCOMPARE(rig.puts().first(),
+            (QJsonObject { { u"available"_s, false }, { u"reason"_s, u"logout"_s } }));
         QVERIFY(!rig.h.org.received("PUT", u"/api/me/availability"_s).first().bearer().isEmpty());
     }
 
@@ -132,14 +139,18 @@ private Q_SLOTS:
         ServiceHarness::wait(rig.availability.load(u"acme"_s));
         QCOMPARE(rig.availability.detail(), u"Away: Ombrel Desk was closed"_s);
         QStringList toasts;
-        rig.availability.setToast([&](const QString &t, const QString &type) { toasts << t + u"|"_s + type; });
-        rig.h.org.enqueue("PUT", u"/api/me/availability"_s, FakeService::Answer::json(500, QJsonObject {}));
+        rig.availability.setToast(
+            [&](const QString &t, const QString &type) { toasts << t + u"|"_s + type; });
+        rig.h.org.enqueue(
+            "PUT", u"/api/me/availability"_s, FakeService::Answer::json(500, QJsonObject {}));
         rig.availability.toggle(true);
         QTRY_COMPARE(toasts, QStringList { u"Could not change your check-in|error"_s });
         QVERIFY(!rig.availability.isAvailable() && !rig.availability.isSaving());
 
-        rig.h.org.enqueue("GET", u"/api/me/availability"_s, FakeService::Answer::json(403, QJsonObject {}));
-        rig.h.org.enqueue("GET", u"/api/me/availability"_s, FakeService::Answer::json(403, QJsonObject {}));
+        rig.h.org.enqueue(
+            "GET", u"/api/me/availability"_s, FakeService::Answer::json(403, QJsonObject {}));
+        rig.h.org.enqueue(
+            "GET", u"/api/me/availability"_s, FakeService::Answer::json(403, QJsonObject {}));
         ServiceHarness::wait(rig.availability.load(u"acme"_s));
         QVERIFY(rig.availability.isUnsupported());
         QVERIFY(!rig.availability.isRowVisible());
@@ -153,8 +164,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::newRow("none stored") << QString() << QByteArray() << QString();
-        QTest::newRow("mobile device") << u"android"_s << QByteArray("DELETE") << u"/api/devices/tok/1"_s; // one segment, decoded by the fake
-        QTest::newRow("web device") << u"web"_s << QByteArray("POST") << u"/api/devices/unregister"_s;
+        QTest::newRow("mobile device")
+            << u"android"_s << QByteArray("DELETE")
+            << u"/api/devices/tok/1"_s; // one segment, decoded by the fake
+        QTest::newRow("web device")
+            << u"web"_s << QByteArray("POST") << u"/api/devices/unregister"_s;
     }
     void pushDesktopRegistersNothingAndSignOutCleansUp()
     {
@@ -168,7 +182,8 @@ private Q_SLOTS:
         push.startTapRouting()();
         if (!platform.isEmpty())
             rig.h.state->persisted().setJson(u"push_device"_s,
-                { { u"token"_s, u"tok/1"_s }, { u"serverUrl"_s, rig.h.org.baseUrl() }, { u"platform"_s, platform } });
+                { { u"token"_s, u"tok/1"_s }, { u"serverUrl"_s, rig.h.org.baseUrl() },
+                    { u"platform"_s, platform } });
         QCOMPARE(push.isWebPushDevice(), platform == u"web"_s);
         push.unregisterDevice();
         QVERIFY(!rig.h.state->persisted().contains(u"push_device"_s));
@@ -182,14 +197,14 @@ private Q_SLOTS:
         QCOMPARE(r.method, method);
         QCOMPARE(r.path, path);
         QVERIFY(!r.bearer().isEmpty());
-        if (platform == u"web"_s)
-            QCOMPARE(r.json().toObject()[u"token"_s].toString(), u"tok/1"_s);
+        if (platform == u"web"_s) QCOMPARE(r.json().toObject()[u"token"_s].toString(), u"tok/1"_s);
     }
 
     void pushRegistrationContract()
     {
         Rig rig;
-        rig.h.org.enqueue("POST", u"/api/devices"_s, FakeService::Answer::json(400, QJsonObject {}));
+        rig.h.org.enqueue(
+            "POST", u"/api/devices"_s, FakeService::Answer::json(400, QJsonObject {}));
         rig.h.org.enqueue("POST", u"/api/devices"_s, FakeService::Answer::ok());
         PushDevices push(*rig.h.api, *rig.h.state, u"android"_s);
         QVERIFY(!ServiceHarness::wait(push.registerToken(u"acme"_s, u"android"_s, u"t1"_s)));
@@ -198,8 +213,9 @@ private Q_SLOTS:
         QVERIFY(!ServiceHarness::wait(push.registerToken(u"acme"_s, u"android"_s, u"t1"_s)));
         QCOMPARE(rig.h.org.count("POST", u"/api/devices"_s), 2);
         const auto r = rig.h.org.received("POST", u"/api/devices"_s).last();
-        QCOMPARE(r.json().toObject(), (QJsonObject { { u"platform"_s, u"android"_s }, { u"token"_s, u"t1"_s },
-                                          { u"organization_id"_s, u"org-1"_s } }));
+        QCOMPARE(r.json().toObject(),
+            (QJsonObject { { u"platform"_s, u"android"_s }, { u"token"_s, u"t1"_s },
+                { u"organization_id"_s, u"org-1"_s } }));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         const auto stored = rig.h.state->persisted().jsonObject(u"push_device"_s);
         QVERIFY(stored);

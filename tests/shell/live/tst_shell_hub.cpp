@@ -18,7 +18,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 class FixedRandom : public RandomSource {
 public:
-    explicit FixedRandom(double v) : value(v) { }
+    explicit FixedRandom(double v)
+        : value(v)
+    { }
     double uniform() override { return value; }
     double value;
 };
@@ -33,8 +35,7 @@ public:
 
     bool listen(quint16 port = 0)
     {
-        if (!server.listen(QHostAddress::LocalHost, port))
-            return false;
+        if (!server.listen(QHostAddress::LocalHost, port)) return false;
         QObject::connect(&server, &QWebSocketServer::newConnection, this, [this] {
             while (auto *s = server.nextPendingConnection()) {
                 ++accepted;
@@ -64,7 +65,9 @@ class TestShellHub : public QObject {
     Q_OBJECT
 
     struct Rig {
-        Rig(double random = 0.5) : random(random) { }
+        Rig(double random = 0.5)
+            : random(random)
+        { }
         ServiceHarness h;
         ManualClock clock;
         ManualScheduler scheduler { clock };
@@ -87,16 +90,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("serverUrl");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << u"http://h.test:8080/o/acme"_s
-                               << u"ws://h.test:8080/o/acme/api/tickets/ws?token=a%2Bb%3D&organization_id=o%201"_s;
-        QTest::newRow("tls") << u"https://h.test/o/acme/"_s
-                             << u"wss://h.test/o/acme/api/tickets/ws?token=a%2Bb%3D&organization_id=o%201"_s;
+        QTest::newRow("plain")
+            << u"http://h.test:8080/o/acme"_s
+            << u"ws://h.test:8080/o/acme/api/tickets/ws?token=a%2Bb%3D&organization_id=o%201"_s;
+        QTest::newRow("tls")
+            << u"https://h.test/o/acme/"_s
+            << u"wss://h.test/o/acme/api/tickets/ws?token=a%2Bb%3D&organization_id=o%201"_s;
     }
     void addressCarriesTokenAndOrganisation()
     {
         QFETCH(QString, serverUrl);
         QFETCH(QString, expected);
-        QCOMPARE(TicketHubChannel::hubUrl(serverUrl, u"a+b="_s, u"o 1"_s).toString(QUrl::FullyEncoded),
+        QCOMPARE(
+            TicketHubChannel::hubUrl(serverUrl, u"a+b="_s, u"o 1"_s).toString(QUrl::FullyEncoded),
             expected);
     }
 
@@ -107,8 +113,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("random");
         QTest::addColumn<QList<qint64>>("waits"); // of retries 1 to 5
         QTest::newRow("shortest") << 0.0 << QList<qint64> { 1000, 2000, 4000, 8000, 15000 };
-        QTest::newRow("longest") << 0.99999
-                                 << QList<qint64> { 2000, 4000, 8000, 16000, 30000 };
+        QTest::newRow("longest") << 0.99999 << QList<qint64> { 2000, 4000, 8000, 16000, 30000 };
     }
     void backoffGrowsAndResetsOnOpen()
     {
@@ -133,7 +138,8 @@ private Q_SLOTS:
             QCOMPARE(rig.channel->retries(), drop);
             QCOMPARE(rig.channel->scheduledDelayMs(), waits.at(drop - 1));
         }
-        QVERIFY(rig.channel->scheduledDelayMs() >= 15000 && rig.channel->scheduledDelayMs() <= 30000);
+        QVERIFY(
+            rig.channel->scheduledDelayMs() >= 15000 && rig.channel->scheduledDelayMs() <= 30000);
 
         QVERIFY(hub.listen(port));
         rig.scheduler.advance(rig.channel->scheduledDelayMs());
@@ -186,7 +192,8 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.channel->isConnected());
         rig.channel->close();
         QVERIFY(!rig.channel->isConnected());
-        QTRY_VERIFY(hub.sockets.isEmpty() || hub.sockets.first()->state() != QAbstractSocket::ConnectedState);
+        QTRY_VERIFY(hub.sockets.isEmpty()
+            || hub.sockets.first()->state() != QAbstractSocket::ConnectedState);
         QVERIFY(!rig.channel->isRetryScheduled());
 
         rig.channel->open(u"unknown"_s);
@@ -208,7 +215,8 @@ private Q_SLOTS:
         hub.sendAll(u"[1,2]"_s);
         hub.sendAll(u"{\"type\":\"NEW_TICKET\",\"data\":{\"id\":\"t1\"}}"_s);
         QTRY_COMPARE(frames.count(), 1);
-        QCOMPARE(frames.first().first().toJsonObject().value(u"type"_s).toString(), u"NEW_TICKET"_s);
+        QCOMPARE(
+            frames.first().first().toJsonObject().value(u"type"_s).toString(), u"NEW_TICKET"_s);
         QVERIFY(rig.channel->isConnected());
     }
 };

@@ -3,6 +3,7 @@
 // notification, tone, reload), the notification store against a fake
 // service, and the bell's badges and ages.
 
+#include "host/bridge/HostBridge.h"
 #include "shell/live/AlertOutputs.h"
 #include "shell/live/HubEvents.h"
 #include "shell/live/LiveNotifications.h"
@@ -10,7 +11,6 @@
 #include "shell/live/NotificationBellViewModel.h"
 #include "shell/live/NotificationStore.h"
 #include "support/ServiceHarness.h"
-#include "host/bridge/HostBridge.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -40,8 +40,8 @@ QJsonObject serverList(int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject { { u"id"_s, QString::number(100 + i) }, { u"title"_s, u"server"_s },
-            { u"type"_s, i == 0 ? u"SLA_BREACH"_s : u"NEW_MESSAGE"_s },
+        list.append(QJsonObject { { u"id"_s, QString::number(100 + i) },
+            { u"title"_s, u"server"_s }, { u"type"_s, i == 0 ? u"SLA_BREACH"_s : u"NEW_MESSAGE"_s },
             { u"created_at"_s, u"2023-11-14T22:13:20Z"_s },
             { u"read_at"_s, i % 2 ? QJsonValue(u"2023-11-14T22:13:20Z"_s) : QJsonValue() } });
     return { { u"notifications"_s, list } };
@@ -108,83 +108,99 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ticketId");
         QTest::addColumn<bool>("always"); // desktop notification also while visible
 
-        QTest::newRow("new ticket from contact")
-            << hubEvent(u"NEW_TICKET"_s, { { u"id"_s, 7 }, { u"ticket_number"_s, u" T-7 "_s },
-                   { u"title"_s, u"Printer"_s }, { u"customer_name"_s, u"Acme"_s },
-                   { u"contact_name"_s, u"Ann"_s } })
-            << false << u"New ticket T-7"_s << u"Printer · from Ann"_s << u"info"_s << u"7"_s << false;
+        QTest::newRow("new ticket from contact") << hubEvent(u"NEW_TICKET"_s,
+            { { u"id"_s, 7 }, { u"ticket_number"_s, u" T-7 "_s }, { u"title"_s, u"Printer"_s },
+                { u"customer_name"_s, u"Acme"_s }, { u"contact_name"_s, u"Ann"_s } })
+                                                 << false << u"New ticket T-7"_s
+                                                 << u"Printer · from Ann"_s << u"info"_s << u"7"_s
+                                                 << false;
         QTest::newRow("new ticket, no names")
-            << hubEvent(u"NEW_TICKET"_s, { { u"id"_s, u"t"_s }, { u"title"_s, u"Printer"_s } }) << false
-            << u"New ticket"_s << u"Printer"_s << u"info"_s << u"t"_s << false;
-        QTest::newRow("status moved")
-            << hubEvent(u"TICKET_STATUS"_s, { { u"id"_s, u"t"_s }, { u"ticket_number"_s, u"T-1"_s },
-                   { u"title"_s, u"Login"_s }, { u"ticket_status_name"_s, u"Closed"_s },
-                   { u"previous_status_name"_s, u"Open"_s }, { u"changed_by_name"_s, u"Sam"_s } })
-            << false << u"T-1 → Closed"_s << u"Login · Sam moved it from Open to Closed"_s << u"info"_s
-            << u"t"_s << true;
-        QTest::newRow("status set")
-            << hubEvent(u"TICKET_STATUS"_s, { { u"id"_s, u"t"_s }, { u"ticket_status_name"_s, u"Closed"_s },
-                   { u"changed_by_name"_s, u"Sam"_s } })
-            << false << u"Ticket → Closed"_s << u"Sam set it to Closed"_s << u"info"_s << u"t"_s << true;
-        QTest::newRow("status only")
-            << hubEvent(u"TICKET_STATUS"_s, { { u"id"_s, u"t"_s }, { u"title"_s, u"Login"_s },
-                   { u"ticket_status_name"_s, u"Closed"_s } })
-            << false << u"Ticket → Closed"_s << u"Login · Now Closed"_s << u"info"_s << u"t"_s << true;
+            << hubEvent(u"NEW_TICKET"_s, { { u"id"_s, u"t"_s }, { u"title"_s, u"Printer"_s } })
+            << false << u"New ticket"_s << u"Printer"_s << u"info"_s << u"t"_s << false;
+        QTest::newRow("status moved") << hubEvent(u"TICKET_STATUS"_s,
+            { { u"id"_s, u"t"_s }, { u"ticket_number"_s, u"T-1"_s }, { u"title"_s, u"Login"_s },
+                { u"ticket_status_name"_s, u"Closed"_s }, { u"previous_status_name"_s, u"Open"_s },
+                { u"changed_by_name"_s, u"Sam"_s } })
+                                      << false << u"T-1 → Closed"_s
+                                      << u"Login · Sam moved it from Open to Closed"_s << u"info"_s
+                                      << u"t"_s << true;
+        QTest::newRow("status set") << hubEvent(u"TICKET_STATUS"_s,
+            { { u"id"_s, u"t"_s }, { u"ticket_status_name"_s, u"Closed"_s },
+                { u"changed_by_name"_s, u"Sam"_s } })
+                                    << false << u"Ticket → Closed"_s << u"Sam set it to Closed"_s
+                                    << u"info"_s << u"t"_s << true;
+        QTest::newRow("status only") << hubEvent(u"TICKET_STATUS"_s,
+            { { u"id"_s, u"t"_s }, { u"title"_s, u"Login"_s },
+                { u"ticket_status_name"_s, u"Closed"_s } })
+                                     << false << u"Ticket → Closed"_s << u"Login · Now Closed"_s
+                                     << u"info"_s << u"t"_s << true;
         QTest::newRow("status unknown")
-            << hubEvent(u"TICKET_STATUS"_s, { { u"id"_s, u"t"_s } }) << false << u"Ticket → updated"_s
-            << QString() << u"info"_s << u"t"_s << true;
-        QTest::newRow("assigned to me")
-            << hubEvent(u"TICKET_ASSIGNED"_s, { { u"id"_s, u"a1"_s }, { u"ticket_number"_s, u"T-2"_s },
-                   { u"ticket_title"_s, u"VPN"_s }, { u"assigned_agent_user_id"_s, u"me"_s },
-                   { u"assigned_by_name"_s, u"Lea"_s } })
-            << false << u"T-2 assigned to you"_s << u"VPN · by Lea"_s << u"info"_s << u"a1"_s << true;
+            << hubEvent(u"TICKET_STATUS"_s, { { u"id"_s, u"t"_s } }) << false
+            << u"Ticket → updated"_s << QString() << u"info"_s << u"t"_s << true;
+        QTest::newRow("assigned to me") << hubEvent(u"TICKET_ASSIGNED"_s,
+            { { u"id"_s, u"a1"_s }, { u"ticket_number"_s, u"T-2"_s },
+                { u"ticket_title"_s, u"VPN"_s }, { u"assigned_agent_user_id"_s, u"me"_s },
+                { u"assigned_by_name"_s, u"Lea"_s } })
+                                        << false << u"T-2 assigned to you"_s << u"VPN · by Lea"_s
+                                        << u"info"_s << u"a1"_s << true;
         QTest::newRow("assigned to another")
-            << hubEvent(u"TICKET_ASSIGNED"_s, { { u"ticket_id"_s, u"t"_s },
-                   { u"assigned_agent_user_id"_s, u"other"_s } })
+            << hubEvent(u"TICKET_ASSIGNED"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"assigned_agent_user_id"_s, u"other"_s } })
             << true << u"Ticket assigned to you"_s << QString() << u"info"_s << u"t"_s << true;
         QTest::newRow("sla breach")
-            << hubEvent(u"SLA_BREACH"_s, { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
-                   { u"breach_type"_s, u"First response"_s }, { u"minutes_left"_s, -5 } })
-            << false << u"⚠ SLA Breached"_s << u"T-3: First response SLA exceeded (-5)"_s << u"error"_s
-            << u"t"_s << false;
+            << hubEvent(u"SLA_BREACH"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
+                       { u"breach_type"_s, u"First response"_s }, { u"minutes_left"_s, -5 } })
+            << false << u"⚠ SLA Breached"_s << u"T-3: First response SLA exceeded (-5)"_s
+            << u"error"_s << u"t"_s << false;
         QTest::newRow("sla nearing, no minutes")
-            << hubEvent(u"SLA_NEARING"_s, { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
-                   { u"breach_type"_s, u"Resolution"_s } })
-            << false << u"⏳ SLA due soon"_s << u"T-3: Resolution SLA due soon"_s << u"warning"_s << u"t"_s
-            << true;
+            << hubEvent(u"SLA_NEARING"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
+                       { u"breach_type"_s, u"Resolution"_s } })
+            << false << u"⏳ SLA due soon"_s << u"T-3: Resolution SLA due soon"_s << u"warning"_s
+            << u"t"_s << true;
         QTest::newRow("sla nearing, minutes")
-            << hubEvent(u"SLA_NEARING"_s, { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
-                   { u"breach_type"_s, u"Resolution"_s }, { u"minutes_left"_s, 0 } })
+            << hubEvent(u"SLA_NEARING"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-3"_s },
+                       { u"breach_type"_s, u"Resolution"_s }, { u"minutes_left"_s, 0 } })
             << false << u"⏳ SLA due soon"_s << u"T-3: Resolution SLA due soon — 0"_s << u"warning"_s
             << u"t"_s << true;
         QTest::newRow("message, long preview")
-            << hubEvent(u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-4"_s },
-                   { u"ticket_title"_s, u"Mail"_s }, { u"sender_id"_s, u"c9"_s },
-                   { u"sender_name"_s, u"Ann"_s }, { u"preview"_s, QString(100, u'x') } })
-            << false << u"T-4 · Ann"_s << u"Mail: "_s + QString(80, u'x') << u"info"_s << u"t"_s << true;
+            << hubEvent(u"NEW_MESSAGE"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-4"_s },
+                       { u"ticket_title"_s, u"Mail"_s }, { u"sender_id"_s, u"c9"_s },
+                       { u"sender_name"_s, u"Ann"_s }, { u"preview"_s, QString(100, u'x') } })
+            << false << u"T-4 · Ann"_s << u"Mail: "_s + QString(80, u'x') << u"info"_s << u"t"_s
+            << true;
         QTest::newRow("message, markup stays text")
-            << hubEvent(u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"c9"_s },
-                   { u"content"_s, u"<b>hi</b>"_s } })
+            << hubEvent(u"NEW_MESSAGE"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"c9"_s },
+                       { u"content"_s, u"<b>hi</b>"_s } })
             << false << u"💬 New message"_s << u"<b>hi</b>"_s << u"info"_s << u"t"_s << true;
         QTest::newRow("message, attachment only")
-            << hubEvent(u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"c9"_s },
-                   { u"ticket_number"_s, u"T-4"_s }, { u"preview"_s, u"  "_s } })
-            << false << u"T-4 · New message"_s << u"Sent an attachment"_s << u"info"_s << u"t"_s << true;
+            << hubEvent(u"NEW_MESSAGE"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"c9"_s },
+                       { u"ticket_number"_s, u"T-4"_s }, { u"preview"_s, u"  "_s } })
+            << false << u"T-4 · New message"_s << u"Sent an attachment"_s << u"info"_s << u"t"_s
+            << true;
         QTest::newRow("own message")
-            << hubEvent(u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"me"_s } })
+            << hubEvent(
+                   u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"me"_s } })
             << true << u"💬 New message"_s << u"Sent an attachment"_s << u"info"_s << u"t"_s << true;
-        QTest::newRow("enquiry")
-            << hubEvent(u"CUSTOMER_ENQUIRY"_s, { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-5"_s },
-                   { u"ticket_title"_s, u"Order"_s } })
-            << false << u"T-5 · customer enquiry"_s
-            << u"Order · The customer asked for an update on WhatsApp"_s << u"info"_s << u"t"_s << true;
+        QTest::newRow("enquiry") << hubEvent(u"CUSTOMER_ENQUIRY"_s,
+            { { u"ticket_id"_s, u"t"_s }, { u"ticket_number"_s, u"T-5"_s },
+                { u"ticket_title"_s, u"Order"_s } })
+                                 << false << u"T-5 · customer enquiry"_s
+                                 << u"Order · The customer asked for an update on WhatsApp"_s
+                                 << u"info"_s << u"t"_s << true;
         QTest::newRow("participant added")
-            << hubEvent(u"PARTICIPANT_ADDED"_s, { { u"ticket_id"_s, u"t"_s },
-                   { u"participant_user_id"_s, u"me"_s }, { u"added_by_name"_s, u"Lea"_s } })
+            << hubEvent(u"PARTICIPANT_ADDED"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"participant_user_id"_s, u"me"_s },
+                       { u"added_by_name"_s, u"Lea"_s } })
             << false << u"Ticket added you"_s << u"by Lea"_s << u"info"_s << u"t"_s << true;
         QTest::newRow("participant, someone else")
-            << hubEvent(u"PARTICIPANT_ADDED"_s, { { u"ticket_id"_s, u"t"_s },
-                   { u"participant_user_id"_s, u"x"_s } })
+            << hubEvent(u"PARTICIPANT_ADDED"_s,
+                   { { u"ticket_id"_s, u"t"_s }, { u"participant_user_id"_s, u"x"_s } })
             << true << u"Ticket added you"_s << QString() << u"info"_s << u"t"_s << true;
     }
     void texts()
@@ -223,15 +239,16 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("message");
         QTest::newRow("assigned to another") << hubEvent(u"TICKET_ASSIGNED"_s,
             { { u"ticket_id"_s, u"t"_s }, { u"assigned_agent_user_id"_s, u"other"_s } });
-        QTest::newRow("own message")
-            << hubEvent(u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"me"_s } });
+        QTest::newRow("own message") << hubEvent(
+            u"NEW_MESSAGE"_s, { { u"ticket_id"_s, u"t"_s }, { u"sender_id"_s, u"me"_s } });
     }
     void skippedEventsOnlyReload()
     {
         QFETCH(QJsonObject, message);
         Rig rig;
         rig.visibility.setVisible(false);
-        rig.h.org.setDefault("GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(1)));
+        rig.h.org.setDefault(
+            "GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(1)));
         QSignalSpy hub(rig.live.get(), &LiveNotifications::ticketHubMessage);
         rig.live->handle(message);
         QCOMPARE(hub.count(), 1);
@@ -292,7 +309,8 @@ private Q_SLOTS:
         Rig rig;
         rig.h.router.navigate(u"/acme/tickets/t1"_s);
         rig.live->handle(hubEvent(u"NEW_MESSAGE"_s,
-            { { u"ticket_id"_s, u"t1"_s }, { u"sender_id"_s, u"c"_s }, { u"preview"_s, u"hi"_s } }));
+            { { u"ticket_id"_s, u"t1"_s }, { u"sender_id"_s, u"c"_s },
+                { u"preview"_s, u"hi"_s } }));
         QCOMPARE(rig.maxVisible, 0);
         QCOMPARE(rig.store->rowCount(), 1);
         QCOMPARE(rig.store->unreadCount(), 1);
@@ -306,7 +324,8 @@ private Q_SLOTS:
     void burstOfTenEvents()
     {
         Rig rig;
-        rig.h.org.setDefault("GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(3)));
+        rig.h.org.setDefault(
+            "GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(3)));
         for (int i = 0; i < 10; ++i) {
             rig.live->handle(hubEvent(u"NEW_TICKET"_s,
                 { { u"id"_s, QString::number(i) }, { u"title"_s, u"Ticket %1"_s.arg(i) } }));
@@ -345,10 +364,12 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.h.org.enqueue("GET", u"/api/notifications"_s,
-            FakeService::Answer::ok(QJsonObject { { u"notifications"_s, serverList(2)[u"notifications"_s] },
-                { u"unread_count"_s, 7 } })
+            FakeService::Answer::ok(
+                QJsonObject { { u"notifications"_s, serverList(2)[u"notifications"_s] },
+                    { u"unread_count"_s, 7 } })
                 .held());
-        rig.h.org.enqueue("GET", u"/api/notifications"_s, FakeService::Answer::json(500, QJsonObject {}));
+        rig.h.org.enqueue(
+            "GET", u"/api/notifications"_s, FakeService::Answer::json(500, QJsonObject {}));
         auto first = rig.store->load();
         auto second = rig.store->load();
         QTRY_COMPARE(rig.h.org.heldCount(), 1);
@@ -365,7 +386,8 @@ private Q_SLOTS:
     void markReadReadAllAndClearAll()
     {
         Rig rig;
-        rig.h.org.setDefault("GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(2)));
+        rig.h.org.setDefault(
+            "GET", u"/api/notifications"_s, FakeService::Answer::ok(serverList(2)));
         rig.h.org.setFallback(FakeService::Answer::ok());
         ServiceHarness::wait(rig.store->load());
         rig.store->addLocal(u"local"_s, QString(), u"info"_s, QString());
