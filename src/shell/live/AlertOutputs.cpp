@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlertOutputs.h"
+
+#include "LiveLogging.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QMediaDevices>
+#include <QVariantMap>
+#include <QtEndian>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+DBusDesktopNotifier::DBusDesktopNotifier(QObject *parent)
+    : QObject(parent)
+{ }
+
+void DBusDesktopNotifier::show(const QString &title, const QString &body, const QString &tag)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCWarning(lcNotify) << "[notifications] no session bus for desktop notifications";
+        return;
+    }
+    QDBusInterface iface(u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
+        u"org.freedesktop.Notifications"_s, bus);
+    // The server reads body markup; ours is plain text.
+    QString plain = body.toHtmlEscaped();
+    const uint replaces = tag.isEmpty() ? 0u : m_ids.value(tag, 0u);
+    QDBusPendingCall call = iface.asyncCall(u"Notify"_s, u"Ombrel Desk"_s, replaces, QString(),
+        title, plain, QStringList(), QVariantMap(), int(-1));
+    auto *watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, tag](auto *w) {
+        QDBusPendingReply<uint> reply = *w;
+        if (reply.isError())
+            qCWarning(lcNotify).noquote()
+                << "[notifications] desktop notification failed:" << reply.error().message();
+        else if (!tag.isEmpty())
+            m_ids.insert(tag, reply.value());
+        w->deleteLater();
+    });
+}
+
+SineTone::SineTone(QObject *parent)
+    : QObject(parent)
+    , m_samples(samples())
+{ }
+
+SineTone::~SineTone()
+{
+    if (m_sink) m_sink->stop();
+}
+
+QByteArray SineTone::samples()
+{
+    constexpr double frequency = 880.0;
+    constexpr double duration = 0.120;
+    constexpr double attack = 0.010;
+    constexpr double low = 0.0001;
+    constexpr double peak = 0.8;
+    const int count = int(SampleRate * duration);
+    QByteArray out(count * 2, Qt::Uninitialized);
+    auto *data = reinterpret_cast<qint16 *>(out.data());
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / SampleRate;
+        // Exponential ramps, as an audio graph's exponentialRampToValueAtTime makes them.
+        const double gain = t < attack
+            ? low * std::pow(peak / low, t / attack)
+            : peak * std::pow(low / peak, (t - attack) / (duration - attack));
+        const double v = gain * std::sin(2.0 * M_PI * frequency * t);
+        data[i] = qToLittleEndian(qint16(std::lround(v * 32767.0)));
+    }
+    return out;
+}
+
+void SineTone::play()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        if (!m_warned)
+            qCWarning(lcNotify) << "[notifications] no audio output; the alert tone stays silent";
+        m_warned = true;
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(SampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format)) {
+        if (!m_warned)
+            qCWarning(lcNotify) << "[notifications] audio output refuses the tone's format";
+        m_warned = true;
+        return;
+    }
+    if (m_sink) m_sink->stop();
+    m_sink = std::make_unique<QAudioSink>(device, format);
+    m_buffer = std::make_unique<QBuffer>(&m_samples);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_sink->start(m_buffer.get());
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWindow;
+
+/// Whether the main window can be seen (shown and not minimised). The base
+/// class is set from outside; WindowVisibility follows a real window.
+class VisibilitySource : public QObject {
+    Q_OBJECT
+public:
+    explicit VisibilitySource(bool visible = true, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_visible(visible)
+    { }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+
+Q_SIGNALS:
+    void visibleChanged(bool visible);
+
+private:
+    bool m_visible;
+};
+
+class WindowVisibility : public VisibilitySource {
+    Q_OBJECT
+public:
+    explicit WindowVisibility(QWindow *window, QObject *parent = nullptr);
+
+private:
+    void update();
+    QPointer<QWindow> m_window;
+};
+
+/// Whether the system reports the network as reachable. The base class is set
+/// from outside; SystemReachability follows QNetworkInformation and counts as
+/// online when the platform has no reachability backend.
+class ReachabilitySource : public QObject {
+    Q_OBJECT
+public:
+    explicit ReachabilitySource(bool online = true, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_online(online)
+    { }
+    bool isOnline() const { return m_online; }
+    void setOnline(bool online);
+
+Q_SIGNALS:
+    void onlineChanged(bool online);
+
+private:
+    bool m_online;
+};
+
+class SystemReachability : public ReachabilitySource {
+    Q_OBJECT
+public:
+    explicit SystemReachability(QObject *parent = nullptr);
+};
