@@ -10,6 +10,7 @@
 #include "session/signin/LoginViewModel.h"
 
 #include <QPointer>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,6 +41,10 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_banner(m_bridge, m_sessionStore, m_platform.isDesktop())
     , m_toasts(Clock::system())
     , m_tryKeychain(options.tryKeychain)
+    , m_store(m_api, m_state, Clock::system(), m_scheduler)
+    , m_bellModel(m_store, m_state, m_router)
+    , m_agentAvailability(m_api, m_state, Clock::system(), m_scheduler)
+    , m_push(m_api, m_state)
 {
     HostPluginDeps deps;
     deps.version = m_settings.version;
@@ -50,6 +55,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     HostPlugins::registerAll(m_bridge, deps);
 
     connect(&m_router, &Router::changed, this, &AppServices::pageTitleChanged);
+    wireLiveWork();
     connect(&m_persisted, &KeyValueStore::changed, this, [this](const QString &key) {
         if (key.endsWith(QLatin1String(StoreKeys::OrganisationSuffix)))
             Q_EMIT pageTitleChanged(); // the route may now belong in the shell
@@ -156,4 +162,96 @@ QString AppServices::organisationName(const QString &nickname) const
 {
     const auto org = m_state.organisation(nickname);
     return org && !org->name.isEmpty() ? org->name : nickname;
+}
+
+void AppServices::wireLiveWork()
+{
+    LiveNotifications::Deps deps;
+    deps.state = &m_state;
+    deps.api = &m_api;
+    deps.router = &m_router;
+    deps.visibility = &m_visibility;
+    deps.reachability = &m_reachability;
+    deps.store = &m_store;
+    deps.bridge = &m_bridge;
+    deps.desktop = &m_desktop;
+    deps.scheduler = &m_scheduler;
+    deps.random = &RandomSource::system();
+    deps.ownUserId = [this] { return m_users.user() ? m_users.user()->id : QString(); };
+    m_live = std::make_unique<LiveNotifications>(deps);
+
+    // Live toasts go to the shell's toast stack.
+    ToastSink sink;
+    sink.show = [this](const LiveToast &t) {
+        m_liveToasts.insert(t.id, m_toasts.show(t.title, t.type, t.durationMs, t.body, t.ticketId));
+    };
+    sink.dismiss = [this](const QString &id) { m_toasts.dismiss(m_liveToasts.take(id)); };
+    m_store.setToastSink(sink);
+    m_store.setSound([this] { m_tone.play(); });
+
+    // The bell in the header shows the store.
+    m_bell.setPanel(QUrl(u"qrc:/Ombrel/Shell/live/NotificationPanel.qml"_s), &m_bellModel);
+    const auto syncBell = [this] { m_bell.setUnreadCount(m_bellModel.unreadCount()); };
+    connect(&m_bellModel, &NotificationBellViewModel::changed, this, syncBell);
+    connect(&m_bell, &NotificationBell::panelRequested, &m_bellModel, &NotificationBellViewModel::panelOpened);
+    connect(&m_bellModel, &NotificationBellViewModel::closeRequested, &m_bell, &NotificationBell::closePanel);
+
+    // The account menu's availability row shows the agent's state.
+    const auto syncAvailability = [this] {
+        m_availability.setShown(m_agentAvailability.isRowVisible());
+        m_availability.setAvailable(m_agentAvailability.isAvailable());
+        m_availability.setDetail(m_agentAvailability.detail());
+    };
+    connect(&m_agentAvailability, &Availability::changed, this, syncAvailability);
+    connect(&m_availability, &AvailabilityHook::toggleRequested, &m_agentAvailability, &Availability::toggle);
+    m_agentAvailability.setToast([this](const QString &text, const QString &type) { m_toasts.show(text, type); });
+    connect(&m_activity, &ActivityMonitor::activity, &m_agentAvailability, &Availability::activity);
+    connect(&m_visibility, &VisibilitySource::visibleChanged, this, [this](bool visible) {
+        if (visible && !m_liveNickname.isEmpty())
+            m_store.reloadLater(300);
+    });
+
+    // Signing out: the push device, then availability and the channel.
+    m_session.addSignOutStep([this] { m_push.unregisterDevice(); });
+    m_session.addSignOutStep([this] {
+        m_agentAvailability.signOff();
+        stopLiveWork();
+    });
+
+    // Started and stopped with the shell, and again for another organisation.
+    connect(&m_router, &Router::changed, this, &AppServices::followOrganisation);
+}
+
+void AppServices::followOrganisation()
+{
+    const QString nickname = inShell() ? m_router.currentNickname() : QString();
+    if (nickname == m_liveNickname)
+        return;
+    stopLiveWork();
+    if (nickname.isEmpty())
+        return;
+    m_liveNickname = nickname;
+    m_live->start(nickname);
+    m_live->ensurePermission();
+    m_agentAvailability.load(nickname);
+    m_agentAvailability.startTracking(&m_visibility);
+    m_push.registerDevice(nickname);
+}
+
+void AppServices::stopLiveWork()
+{
+    if (m_liveNickname.isEmpty())
+        return;
+    m_liveNickname.clear();
+    m_live->stop();
+    m_agentAvailability.stopTracking();
+    m_store.reset();
+}
+
+void AppServices::attachWindow(QWindow *window)
+{
+    m_windowVisibility = std::make_unique<WindowVisibility>(window);
+    m_visibility.setVisible(m_windowVisibility->isVisible());
+    connect(m_windowVisibility.get(), &VisibilitySource::visibleChanged, &m_visibility, &VisibilitySource::setVisible);
+    window->installEventFilter(&m_activity);
 }

@@ -33,6 +33,14 @@
 #include "session/organisations/CreateOrganisationViewModel.h"
 #include "session/signin/LoginViewModel.h"
 #include "tickets/conversation/ChatViewModel.h"
+#include "shell/live/AlertOutputs.h"
+#include "shell/live/Availability.h"
+#include "shell/live/LiveNotifications.h"
+#include "shell/live/LiveSources.h"
+#include "shell/live/LiveTimers.h"
+#include "shell/live/NotificationBellViewModel.h"
+#include "shell/live/NotificationStore.h"
+#include "shell/live/PushDevices.h"
 
 class DeepLinkDispatcher;
 
@@ -95,6 +103,13 @@ public:
     SignInController &signIn() { return m_signIn; }
     OrganisationService &organisations() { return m_organisations; }
 
+    /// The main window: its visibility drives the live channel and desktop
+    /// notifications, its input counts as the agent's activity.
+    void attachWindow(QWindow *window);
+    LiveNotifications &live() { return *m_live; }
+    NotificationStore &notifications() { return m_store; }
+    Availability &agentAvailability() { return m_agentAvailability; }
+
     QString pageTitle() const;
     QString page() const;
     bool inShell() const;
@@ -121,6 +136,10 @@ Q_SIGNALS:
     void pageTitleChanged();
 
 private:
+    void wireLiveWork();
+    void followOrganisation();
+    void stopLiveWork();
+
     BuildSettings m_settings;
     PlatformInfo m_platform;
     QNetworkAccessManager m_network;
@@ -143,5 +162,20 @@ private:
     ConfirmDialogService m_confirm;
     NotificationBell m_bell;
     AvailabilityHook m_availability;
+    // The organisation's background work while the shell is shown.
+    TimerScheduler m_scheduler;
+    VisibilitySource m_visibility { true };
+    std::unique_ptr<WindowVisibility> m_windowVisibility;
+    SystemReachability m_reachability;
+    ActivityMonitor m_activity;
+    NotificationStore m_store;
+    SineTone m_tone;
+    DBusDesktopNotifier m_desktop;
+    std::unique_ptr<LiveNotifications> m_live;
+    NotificationBellViewModel m_bellModel;
+    Availability m_agentAvailability;
+    PushDevices m_push;
+    QHash<QString, QString> m_liveToasts; // live toast id -> shown toast id
+    QString m_liveNickname;
     bool m_tryKeychain;
 };

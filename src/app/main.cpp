@@ -98,6 +98,7 @@ int main(int argc, char *argv[])
             window.bringForward();
         });
 
+    services.attachWindow(&window);
     window.show();
 
     // The stores' secrets and the session's background work start once the

@@ -282,7 +282,11 @@ Item {
         padding: Theme.spacingM
         background: Rectangle { radius: Theme.radiusLarge; color: Theme.surface; border.color: Theme.border }
         contentItem: Loader {
-            source: shell.bell.panelSource
+            id: panelLoader
+            // The panel gets its model as a required property.
+            function load() { if (shell.bell.panelSource != "") setSource(shell.bell.panelSource, { bell: shell.bell.panelModel }) }
+            Component.onCompleted: load()
+            Connections { target: shell.bell; function onPanelSourceChanged() { panelLoader.load() } }
             OLabel {
                 visible: parent.status !== Loader.Ready
                 text: "Notifications"

@@ -24,6 +24,13 @@ QString NotificationBell::badgeText() const
     return ShellRules::badgeText(m_unread);
 }
 
+void NotificationBell::setPanel(const QUrl &source, QObject *model)
+{
+    m_panelModel = model;
+    m_panelSource = source;
+    Q_EMIT panelSourceChanged();
+}
+
 void NotificationBell::setPanelSource(const QUrl &source)
 {
     if (source == m_panelSource)

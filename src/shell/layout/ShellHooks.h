@@ -19,6 +19,8 @@ class NotificationBell : public QObject {
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY unreadCountChanged)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
     Q_PROPERTY(QUrl panelSource READ panelSource WRITE setPanelSource NOTIFY panelSourceChanged)
+    /// Handed to the panel as its `bell` property.
+    Q_PROPERTY(QObject *panelModel READ panelModel NOTIFY panelSourceChanged)
 public:
     explicit NotificationBell(QObject *parent = nullptr);
 
@@ -28,6 +30,9 @@ public:
     bool panelOpen() const { return m_panelOpen; }
     QUrl panelSource() const { return m_panelSource; }
     void setPanelSource(const QUrl &source);
+    QObject *panelModel() const { return m_panelModel; }
+    /// The panel's QML and the model it shows.
+    void setPanel(const QUrl &source, QObject *model);
 
     Q_INVOKABLE void openPanel();
     Q_INVOKABLE void closePanel();
@@ -44,6 +49,7 @@ private:
     int m_unread = 0;
     bool m_panelOpen = false;
     QUrl m_panelSource;
+    QObject *m_panelModel = nullptr;
 };
 
 /// The account menu's availability row and the account button's dot. Off
