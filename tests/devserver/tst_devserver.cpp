@@ -439,6 +439,40 @@ private Q_SLOTS:
         QVERIFY(system && note && image && audio);
     }
 
+    void contactSearchByTypeAndText()
+    {
+        const auto search = [this](const QString &query) {
+            return m_http.get(QUrl(acme(u"/contacts/search?organization_id="_s + m_acmeId + query)),
+                m_demo.access);
+        };
+        const QJsonObject people = search(u"&page=1&limit=8&types=0"_s).json();
+        const QJsonArray items = people.value(u"data"_s).toObject().value(u"items"_s).toArray();
+        QVERIFY(!items.isEmpty());
+        for (const QJsonValue &v : items)
+            QCOMPARE(v.toObject().value(u"type"_s).toInt(), 0);
+        // The text narrows it down; SQL wildcards in it are plain characters.
+        const QString first = items.first().toObject().value(u"display_name"_s).toString();
+        const QJsonArray named
+            = search(u"&types=0&q="_s + QString::fromLatin1(QUrl::toPercentEncoding(first)))
+                  .json()
+                  .value(u"data"_s)
+                  .toObject()
+                  .value(u"items"_s)
+                  .toArray();
+        QVERIFY(!named.isEmpty());
+        QCOMPARE(named.first().toObject().value(u"display_name"_s).toString(), first);
+        QCOMPARE(search(u"&types=0&q=%25%25"_s)
+                     .json()
+                     .value(u"data"_s)
+                     .toObject()
+                     .value(u"items"_s)
+                     .toArray()
+                     .size(),
+            0);
+        QCOMPARE(search(u"&types=7"_s).status, 422);
+        QCOMPARE(m_http.get(QUrl(acme(u"/contacts/search?types=0"_s))).status, 401);
+    }
+
     void badInputGetsClearErrors()
     {
         const QString t = m_demo.access;
