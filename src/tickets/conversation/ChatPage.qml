@@ -312,7 +312,13 @@ Rectangle {
                             Row {
                                 spacing: Theme.spacingXs
                                 visible: row.messageId !== ""
-                                OButton { text: "Reply"; onClicked: page.viewModel.replyTo(row.messageId) }
+                                OButton {
+                                    text: "Reply"
+                                    onClicked: {
+                                        page.viewModel.replyTo(row.messageId)
+                                        focusEditor.start()
+                                    }
+                                }
                                 OButton { text: "Message info"; onClicked: { info.details = page.viewModel.messageInfo(row.messageId); info.open() } }
                                 OButton { visible: row.own; text: "Edit message"; onClicked: row.editing = true }
                                 OButton { visible: row.own; text: "Delete message"; onClicked: page.viewModel.deleteMessage(row.messageId) }
@@ -378,6 +384,7 @@ Rectangle {
                             wrapMode: TextEdit.Wrap
                             textFormat: TextEdit.PlainText
                             Accessible.name: placeholderText
+                            Keys.onEscapePressed: page.viewModel.cancelReply()
                             Keys.onReturnPressed: (event) => {
                                 if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
                                 page.viewModel.sendComposed(editor.text)
@@ -401,6 +408,13 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // "Reply" hands the keyboard to the editor a moment later.
+    Timer {
+        id: focusEditor
+        interval: 50
+        onTriggered: editor.forceActiveFocus()
     }
 
     FileDialog {

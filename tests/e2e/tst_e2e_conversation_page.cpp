@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The conversation page as the program shows it, inside the shell, against
+// the dev server: typing and Enter send a reply, Shift+Enter makes a new
+// line, and the reply comes back on the channel.
+
+#include "DevServerProcess.h"
+#include "app/AppServices.h"
+#include "app/QmlModules.h"
+#include "host/MainWindow.h"
+#include "support/Accessibility.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+void type(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, char(c.toLatin1()));
+}
+} // namespace
+
+class TestE2eConversationPage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    DevServerProcess m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
+    }
+
+    void typeAndSend()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        const HttpResult orgs
+            = http.get(QUrl(m_server.baseUrl()
+                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+                tokens.access);
+        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
+            if (v.toObject().value(u"nick_name").toString() == u"acme")
+                app.state().saveOrganisation(v.toObject());
+        const HttpResult step
+            = http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });
+        const QString ticketId
+            = step.json().value(u"data").toObject().value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+
+        QQmlEngine engine;
+        MainWindow::configureEngine(engine);
+        MainWindow window(&engine, settings.productName, MainWindow::applicationIcon());
+        window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&app) } });
+        window.setSource(MainWindow::mainQml());
+        QCOMPARE(window.status(), QQuickView::Ready);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        app.router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QCOMPARE(app.pageTitle(), u"Ticket | Ombrel Desk"_s);
+
+        // The composer is found by its name, as a screen reader finds it.
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message..."_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled()); // connected
+        editor->forceActiveFocus();
+        type(&window, u"first line"_s);
+        QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier); // a new line, nothing sent
+        type(&window, u"second **line**"_s);
+        QCOMPARE(editor->property("text").toString(), u"first line\nsecond **line**"_s);
+        QTest::keyClick(&window, Qt::Key_Return);
+
+        // It appears once the service echoes it, and the editor is cleared.
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"second **line**"_s));
+        QTRY_COMPARE(editor->property("text").toString(), QString());
+
+        // "Note" switches the composer to internal notes.
+        QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Note"_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Add an internal note..."_s));
+    }
+};
+
+QTEST_MAIN(TestE2eConversationPage)
+#include "tst_e2e_conversation_page.moc"
