@@ -8,6 +8,7 @@
 #include "app/QmlModules.h"
 #include "host/MainWindow.h"
 #include "support/Accessibility.h"
+#include "support/DeskWindow.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -64,14 +65,9 @@ private Q_SLOTS:
             = step.json().value(u"data").toObject().value(u"ticket_id").toString();
         QVERIFY(!ticketId.isEmpty());
 
-        QQmlEngine engine;
-        MainWindow::configureEngine(engine);
-        MainWindow window(&engine, settings.productName, MainWindow::applicationIcon());
-        window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&app) } });
-        window.setSource(MainWindow::mainQml());
-        QCOMPARE(window.status(), QQuickView::Ready);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
         app.router()->navigate(u"/acme/tickets/"_s + ticketId);
         QCOMPARE(app.pageTitle(), u"Ticket | Ombrel Desk"_s);
 

@@ -12,6 +12,7 @@
 #include "host/MainWindow.h"
 #include "host/SingleInstance.h"
 #include "support/Accessibility.h"
+#include "support/DeskWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -81,14 +82,9 @@ private Q_SLOTS:
             [&deepLinks](const QStringList &arguments, const QString &) { deepLinks.offer(arguments); });
         QCoro::waitFor(app.start());
 
-        QQmlEngine engine;
-        MainWindow::configureEngine(engine);
-        MainWindow window(&engine, settings.productName, MainWindow::applicationIcon());
-        window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&app) } });
-        window.setSource(MainWindow::mainQml());
-        QCOMPARE(window.status(), QQuickView::Ready);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
 
         // The user presses "Sign In"; the sign-in page opens in the browser.
         QVERIFY(press(window.rootObject(), u"Sign In"_s));
