@@ -75,8 +75,11 @@ Rectangle {
             clip: true
             spacing: Theme.spacingS
             model: page.viewModel.messages
-            onContentYChanged: if (contentY - originY < 80 && page.viewModel.hasMore && !page.viewModel.loadingOlder) page.viewModel.requestOlder()
-            onCountChanged: if (!page.viewModel.loadingOlder) Qt.callLater(positionViewAtEnd)
+            // Older pages load near the top, once the list has first shown its newest message.
+            property bool settled: false
+            function showNewest() { positionViewAtEnd(); settled = true }
+            onContentYChanged: if (settled && contentY - originY < 80 && page.viewModel.hasMore && !page.viewModel.loadingOlder) page.viewModel.requestOlder()
+            onCountChanged: if (!page.viewModel.loadingOlder) Qt.callLater(showNewest)
             header: Item {
                 width: list.width
                 height: page.viewModel.hasMore ? 44 : 0
