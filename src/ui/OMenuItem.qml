@@ -22,6 +22,26 @@ B.MenuItem {
             control.menu.close()
     }
 
+    // Our own box, so the state shows whatever the style's images are.
+    indicator: Rectangle {
+        visible: control.checkable
+        x: control.leftPadding
+        y: (control.height - height) / 2
+        width: 16
+        height: 16
+        radius: 3
+        color: control.checked ? Theme.accent : "transparent"
+        border.color: control.checked ? Theme.accent : Theme.border
+        Rectangle {
+            anchors.centerIn: parent
+            visible: control.checked
+            width: 8
+            height: 8
+            radius: 2
+            color: Theme.textOnAccent
+        }
+    }
+
     contentItem: Text {
         leftPadding: control.checkable ? control.indicator.width + Theme.spacingS : 0
         text: control.text

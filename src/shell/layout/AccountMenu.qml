@@ -14,6 +14,12 @@ B.Menu {
     required property NotificationBell bell
     property bool withNotifications: false
 
+    background: Rectangle {
+        implicitWidth: 240
+        color: Theme.surface
+        border.color: Theme.border
+        radius: Theme.radius
+    }
 
     B.MenuItem {
         enabled: false

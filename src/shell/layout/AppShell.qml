@@ -81,6 +81,12 @@ Item {
                     B.Menu {
                         id: switcherMenu
                         y: switcher.height
+                        background: Rectangle {
+                            implicitWidth: 260
+                            color: Theme.surface
+                            border.color: Theme.border
+                            radius: Theme.radius
+                        }
                         B.MenuItem { enabled: false; text: "Organizations"; Accessible.name: text }
                         Repeater {
                             model: shell.viewModel.organisations
