@@ -6,7 +6,7 @@
 #include "shell/live/LiveNotifications.h"
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationStore.h"
-#include "support/ServiceHarness.h"
+#include "support/LiveRig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,24 +59,11 @@ int main(int argc, char **argv)
     QObject::connect(
         &server, &QWebSocketServer::newConnection, [&] { peer = server.nextPendingConnection(); });
 
-    VisibilitySource visibility(true);
-    ReachabilitySource reachability(true);
-    TimerScheduler scheduler;
-    NotificationStore store(*h.api, *h.state, Clock::system(), scheduler);
+    LiveRig rig(h);
+    NotificationStore &store = rig.store;
+    LiveNotifications &live = *rig.live;
     int toasts = 0;
-    ToastSink sink;
-    sink.show = [&toasts](const LiveToast &) { ++toasts; };
-    store.setToastSink(sink);
-    LiveNotifications::Deps d;
-    d.state = h.state.get();
-    d.api = h.api.get();
-    d.router = &h.router;
-    d.visibility = &visibility;
-    d.reachability = &reachability;
-    d.store = &store;
-    d.scheduler = &scheduler;
-    d.random = &RandomSource::system();
-    LiveNotifications live(d);
+    rig.onToast([&toasts](const LiveToast &) { ++toasts; });
     int received = 0;
     QObject::connect(&live, &LiveNotifications::ticketHubMessage, [&received] { ++received; });
     live.start(u"acme"_s);

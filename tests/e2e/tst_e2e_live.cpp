@@ -7,7 +7,7 @@
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationBellViewModel.h"
 #include "shell/live/NotificationStore.h"
-#include "support/ServiceHarness.h"
+#include "support/LiveRig.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -41,24 +41,11 @@ private Q_SLOTS:
         h.signIn(tokens.access, tokens.refresh);
         h.router.navigate(u"/acme/dashboard"_s);
 
-        VisibilitySource visibility(true);
-        ReachabilitySource reachability(true);
-        TimerScheduler scheduler;
-        NotificationStore store(*h.api, *h.state, Clock::system(), scheduler);
+        LiveRig rig(h);
+        NotificationStore &store = rig.store;
+        LiveNotifications &live = *rig.live;
         QList<LiveToast> toasts;
-        ToastSink sink;
-        sink.show = [&toasts](const LiveToast &t) { toasts << t; };
-        store.setToastSink(sink);
-        LiveNotifications::Deps d;
-        d.state = h.state.get();
-        d.api = h.api.get();
-        d.router = &h.router;
-        d.visibility = &visibility;
-        d.reachability = &reachability;
-        d.store = &store;
-        d.scheduler = &scheduler;
-        d.random = &RandomSource::system();
-        LiveNotifications live(d);
+        rig.onToast([&toasts](const LiveToast &t) { toasts << t; });
         NotificationBellViewModel bell(store, *h.state, h.router);
         QSignalSpy hub(&live, &LiveNotifications::ticketHubMessage);
 
