@@ -5,6 +5,7 @@
 #include "session/SessionRules.h"
 
 #include <QPointer>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,6 +52,9 @@ QCoro::Task<> AppServices::start()
 
 void AppServices::attachWindow(QWindow *window)
 {
+    // The title follows the route.
+    window->setTitle(pageTitle());
+    connect(this, &AppServices::pageTitleChanged, window, [this, window] { window->setTitle(pageTitle()); });
     m_shell.attachWindow(window);
 }
 

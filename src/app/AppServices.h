@@ -60,7 +60,8 @@ public:
     /// Opens the secret store, then starts what runs for the life of the
     /// window: the update checks and the sign-in callback listener.
     QCoro::Task<> start();
-    /// The main window: see LiveServices::attachWindow.
+    /// The main window: its title follows the page; its visibility and input
+    /// drive the live work (see LiveServices::attachWindow).
     void attachWindow(QWindow *window);
 
     // The shared foundation.
@@ -69,6 +70,7 @@ public:
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
     ApiClient &api() { return m_base.api; }
+    QNetworkAccessManager &network() { return m_base.network; }
 
     // One wiring object per feature, in the order they are made.
     HostServices *host() { return &m_host; }

@@ -251,40 +251,38 @@ private Q_SLOTS:
         QCOMPARE(login.text(), u"no browser"_s);
     }
 
-    void openDashboardPrefersTheStoredOrganisation_data()
+    void openDashboardGoesWhereTheUserBelongs_data()
     {
+        QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("listStatus"); // the identity server's answer to the organisation list
         QTest::addColumn<QString>("opened");
-        QTest::newRow("last used globex") << u"globex"_s << u"/globex/dashboard"_s;
-        QTest::newRow("stored one not in the list") << u"initech"_s << u"/acme/dashboard"_s;
-        QTest::newRow("nothing stored") << QString() << u"/acme/dashboard"_s;
+        QTest::newRow("last used globex") << true << u"globex"_s << 200 << u"/globex/dashboard"_s;
+        QTest::newRow("stored one not in the list") << true << u"initech"_s << 200 << u"/acme/dashboard"_s;
+        QTest::newRow("nothing stored") << true << QString() << 200 << u"/acme/dashboard"_s;
+        QTest::newRow("no session: sign in, nothing asked") << false << QString() << 200 << u"/login"_s;
+        QTest::newRow("list fails") << true << QString() << 500 << u"/organization/create"_s;
     }
-    void openDashboardPrefersTheStoredOrganisation()
+    void openDashboardGoesWhereTheUserBelongs()
     {
+        QFETCH(bool, signedIn);
         QFETCH(QString, stored);
+        QFETCH(int, listStatus);
         QFETCH(QString, opened);
         Session s;
-        s.h.signIn();
+        if (signedIn)
+            s.h.signIn();
         if (!stored.isEmpty())
             s.h.state->saveOrganisation(orgRecord(stored, stored.toUpper(), s.h.org.baseUrl()));
         s.h.identity.setDefault("GET", OrgsPath,
-            FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()),
-                orgRecord(u"globex"_s, u"GLOBEX"_s, s.h.org.baseUrl()) }));
+            listStatus == 200
+                ? FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()),
+                      orgRecord(u"globex"_s, u"GLOBEX"_s, s.h.org.baseUrl()) })
+                : FakeService::Answer::json(listStatus, QJsonObject {}));
         ServiceHarness::wait(s.session.openDashboardTask());
         QCOMPARE(s.h.router.path(), opened);
-    }
-
-    void openDashboardRoutes()
-    {
-        Session s;
-        ServiceHarness::wait(s.session.openDashboardTask());
-        QCOMPARE(s.h.router.path(), u"/login"_s); // no session
-        QCOMPARE(s.h.identity.received().size(), 0);
-
-        s.h.signIn();
-        s.h.identity.enqueue("GET", OrgsPath, FakeService::Answer::json(500, QJsonObject {}));
-        ServiceHarness::wait(s.session.openDashboardTask());
-        QCOMPARE(s.h.router.path(), u"/organization/create"_s);
+        if (!signedIn)
+            QCOMPARE(s.h.identity.received().size(), 0);
     }
 
     void signOutClearsAndTellsTheIdentityServer()
