@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcorotask.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
             return true;
         };
         m_services = std::make_unique<AppServices>(BuildSettings::fromEnvironment(), nullptr, options);
+        QCoro::waitFor(m_services->secrets().open(false)); // as start() does first
         m_router = m_services->router();
         m_engine = std::make_unique<QQmlEngine>();
         MainWindow::configureEngine(*m_engine);
@@ -268,9 +271,9 @@ private Q_SLOTS:
         QCOMPARE(stack, 8388608u);
         QCOMPARE(context.settings.productName, u"Ombrel Desk"_s);
         // The UI is in the executable, not on disk.
-        QVERIFY(context.hasAsset(u":/Ombrel/App/Main.qml"_s));
-        QVERIFY(context.hasAsset(u":/Ombrel/Session/qml/LandingPage.qml"_s));
-        QVERIFY(context.hasAsset(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/App/Main.qml"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/Session/qml/LandingPage.qml"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
         for (const QString &path : m_engine->importPathList())
             QVERIFY2(path.startsWith(u"qrc:"_s)
