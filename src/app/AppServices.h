@@ -69,6 +69,7 @@ public:
     Router *router() { return &m_base.router; }
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
+    SecretStore &secrets() { return m_base.secrets; } // start() opens it
     ApiClient &api() { return m_base.api; }
     QNetworkAccessManager &network() { return m_base.network; }
 

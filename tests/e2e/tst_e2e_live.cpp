@@ -10,6 +10,7 @@
 #include "support/DevServerClient.h"
 #include "support/LiveRig.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,12 +58,21 @@ private Q_SLOTS:
         QVERIFY(!bell.badgeText().isEmpty());
         QCOMPARE(hub.last().first().toJsonObject()[u"type"_s].toString(), u"NEW_MESSAGE"_s);
         // The reload 1.5 s later puts the service's list in place of the local
-        // entry: the service's own record of this message comes first.
+        // entry: the same records, in the same order, none left local.
         QTRY_VERIFY_WITH_TIMEOUT(!store.entries().isEmpty() && !store.entries().first().local, 10000);
-        QVERIFY2(store.entries().first().title.startsWith(number + u" · "_s),
-            qPrintable(store.entries().first().title));
-        QCOMPARE(store.entries().first().eventType, u"NEW_MESSAGE"_s);
-        QVERIFY(!store.entries().first().read);
+        const ApiResponse listed = QCoro::waitFor(client.api.orgCall(
+            u"acme"_s, u"/api/notifications"_s, { { u"page"_s, 1 }, { u"limit"_s, 50 } }));
+        QVERIFY(listed.isSuccess());
+        QStringList serviceIds;
+        for (const QJsonValue &v : listed.data()[u"notifications"_s].toArray())
+            serviceIds << v[u"id"_s].toString();
+        QVERIFY(!serviceIds.isEmpty()); // the demo data and this message's record
+        QStringList shownIds;
+        for (const Notification &n : store.entries()) {
+            QVERIFY(!n.local);
+            shownIds << n.id;
+        }
+        QCOMPARE(shownIds, serviceIds);
 
         // The service drops the socket: the channel comes back after its wait.
         const HttpResult drop = http.postJson(

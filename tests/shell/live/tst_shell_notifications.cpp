@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
