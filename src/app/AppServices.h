@@ -69,8 +69,8 @@ public:
     Router *router() { return &m_base.router; }
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
-    SecretStore &secrets() { return m_base.secrets; } // start() opens it
     ApiClient &api() { return m_base.api; }
+    SecretStore &secrets() { return m_base.secrets; }
     QNetworkAccessManager &network() { return m_base.network; }
 
     // One wiring object per feature, in the order they are made.
