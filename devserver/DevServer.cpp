@@ -5,6 +5,7 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "Envelope.h"
+#include "RequestGuard.h"
 #include "dev/FaultSwitches.h"
 #include "identity/IdentityRoutes.h"
 #include "org/CustomerSimulator.h"
@@ -78,7 +79,9 @@ bool DevServer::start(QString *error)
 
     m_http = std::make_unique<HttpServer>(
         [this](Request &r, HttpServer::Reply reply) { dispatch(r, std::move(reply)); });
-    auto *tcp = new QTcpServer(m_http.get());
+    auto *tcp = new GuardedTcpServer(
+        [this](Request &head, qint64 bodyBytes) { return checkHead(head, bodyBytes); },
+        m_http.get());
     const QHostAddress address = m_options.host == u"localhost"_s
         ? QHostAddress(QHostAddress::LocalHost)
         : QHostAddress(m_options.host);
@@ -168,6 +171,24 @@ Response DevServer::handle(Request &request)
             qPrintable(request.path), e.what());
         return failure(500, u"Internal server error"_s);
     }
+}
+
+std::optional<Response> DevServer::checkHead(Request &head, qint64 bodyBytes) const
+{
+    const BodyRule rule = m_router.bodyRule(head);
+    if (bodyBytes > rule.maxBytes)
+        return failure(413, u"The request body is larger than %1 bytes"_s.arg(rule.maxBytes));
+    if (bodyBytes <= BodyRule::kCheckFirstBytes || !rule.checkFirst) return std::nullopt;
+    try {
+        rule.checkFirst(head);
+    } catch (const ApiError &e) {
+        return failure(e);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "ombrel-devserver: error checking %s %s: %s\n",
+            head.method.constData(), qPrintable(head.path), e.what());
+        return failure(500, u"Internal server error"_s);
+    }
+    return std::nullopt;
 }
 
 void DevServer::dispatch(Request &request, HttpServer::Reply reply)

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -55,6 +56,7 @@ public:
 private:
     void dispatch(Request &request, HttpServer::Reply reply);
     Response handle(Request &request);
+    std::optional<Response> checkHead(Request &head, qint64 bodyBytes) const;
     void registerRoutes();
 
     Options m_options;

@@ -127,12 +127,13 @@ QByteArray htmlEscape(const QString &text)
     return text.toHtmlEscaped().replace(u"'"_s, u"&#39;"_s).toUtf8();
 }
 
-void Router::add(const QByteArray &method, const QString &pattern, Handler handler)
+void Router::add(const QByteArray &method, const QString &pattern, Handler handler, BodyRule body)
 {
-    m_routes.push_back({ method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler) });
+    m_routes.push_back(
+        { method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler), std::move(body) });
 }
 
-Handler Router::match(Request &request) const
+const Router::Route *Router::find(Request &request, bool *pathMatchedOut) const
 {
     const Route *best = nullptr;
     int bestScore = -1;
@@ -167,10 +168,22 @@ Handler Router::match(Request &request) const
             bestParams = params;
         }
     }
-    if (best) {
-        request.params = bestParams;
-        return best->handler;
-    }
+    if (best) request.params = bestParams;
+    *pathMatchedOut = pathMatched;
+    return best;
+}
+
+BodyRule Router::bodyRule(Request &head) const
+{
+    bool pathMatched = false;
+    const Route *route = find(head, &pathMatched);
+    return route ? route->body : BodyRule();
+}
+
+Handler Router::match(Request &request) const
+{
+    bool pathMatched = false;
+    if (const Route *route = find(request, &pathMatched)) return route->handler;
     if (pathMatched)
         return [](Request &) -> Response { throw ApiError { 405, u"Method not allowed"_s }; };
     return [](Request &) -> Response { throw ApiError { 404, u"Not found"_s }; };

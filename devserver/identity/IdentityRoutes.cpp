@@ -333,7 +333,8 @@ void registerIdentityRoutes(Router &router, Services &s)
         const auto row
             = s.db->one(u"SELECT o.*, 1 AS is_owner FROM organizations o WHERE id = ?"_s, { id });
         return created(orgJson(s, *row), u"Organization created"_s);
-    });
+    },
+        { BodyRule::kDefaultMaxBytes, [&s](const Request &head) { s.auth->requireUser(head); } });
 
     router.add("GET", u"/api/country"_s, [](Request &) { return ok(reference::countries()); });
     router.add("GET", u"/api/country/address_phone_filter"_s,

@@ -11,13 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace ombrel::devserver {
 
 void addOrgRoute(Router &router, Services &s, const QByteArray &method, const QString &apiPath,
-    OrgHandler handler)
+    OrgHandler handler, qint64 maxBodyBytes)
 {
-    router.add(method, u"/o/{nick}/api"_s + apiPath,
+    router.add(
+        method, u"/o/{nick}/api"_s + apiPath,
         [&s, handler = std::move(handler)](Request &r) -> Response {
             const OrgContext ctx = s.auth->requireMember(r);
             return handler(r, ctx);
-        });
+        },
+        { maxBodyBytes, [&s](const Request &head) { s.auth->requireMember(head); } });
 }
 
 void registerOrgRoutes(Router &router, Services &s)
