@@ -17,6 +17,8 @@ namespace ombrel::devserver {
 namespace {
 constexpr qint64 kMaxFrameBytes = 64 * 1024;
 constexpr qint64 kMaxContentBytes = 16384;
+/// Output a socket may have waiting before it counts as a reader that fell too far behind.
+constexpr qint64 kMaxPendingBytes = 1024 * 1024;
 } // namespace
 
 Sockets::Sockets(Services &services)
@@ -131,20 +133,36 @@ void Sockets::handleFrame(QWebSocket *socket, const QString &text)
     }
 }
 
+void Sockets::send(const std::function<bool(const Client &)> &to, const QJsonObject &payload)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    QList<QWebSocket *> behind;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (!to(*it)) continue;
+        if (it.key()->bytesToWrite() > kMaxPendingBytes)
+            behind.append(it.key());
+        else
+            it.key()->sendTextMessage(text);
+    }
+    // A reader that stopped reading would otherwise hold every later frame in memory.
+    for (QWebSocket *socket : std::as_const(behind)) {
+        std::fprintf(stderr, "ombrel-devserver: closing a socket that fell %lld bytes behind\n",
+            static_cast<long long>(socket->bytesToWrite()));
+        m_clients.remove(socket);
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
 void Sockets::sendToOrg(const QString &orgId, const QJsonObject &event)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
-    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (it->hub && it->ctx.orgId == orgId) it.key()->sendTextMessage(text);
-    }
+    send([&orgId](const Client &c) { return c.hub && c.ctx.orgId == orgId; }, event);
 }
 
 void Sockets::sendToTicket(const QString &ticketId, const QJsonObject &message)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (!it->hub && it->ticketId == ticketId) it.key()->sendTextMessage(text);
-    }
+    send([&ticketId](const Client &c) { return !c.hub && c.ticketId == ticketId; }, message);
 }
 
 int Sockets::count(Kind kind) const
