@@ -138,6 +138,12 @@ CREATE TABLE kb_entries (
     created_at TEXT NOT NULL, updated_at TEXT NOT NULL);
 CREATE INDEX kb_entries_org ON kb_entries(org_id, updated_at DESC);
 )",
+    R"(
+CREATE TABLE sessions (
+    id TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_at TEXT NOT NULL, revoked_at TEXT);
+ALTER TABLE refresh_tokens ADD COLUMN session_id TEXT;
+CREATE INDEX refresh_tokens_session ON refresh_tokens(session_id);
+)",
 };
 
 } // namespace
@@ -179,19 +185,50 @@ bool Database::open(const QString &path, QString *error)
     return true;
 }
 
-static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+static QSqlQuery prepared(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
-    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
-    for (const QVariant &v : binds)
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
-                ? QVariant(QString(u""_s))
-                : v);
-    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
     return q;
+}
+
+static void bindAndRun(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        const QVariant &v = binds.at(i);
+        q.bindValue(int(i),
+            v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(u""_s))
+                                                                      : v);
+    }
+    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+}
+
+static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = prepared(db, sql);
+    bindAndRun(q, sql, binds);
+    return q;
+}
+
+Statement::Statement(QSqlQuery query, QString sql)
+    : m_query(std::move(query))
+    , m_sql(std::move(sql))
+{ }
+
+int Statement::exec(const QVariantList &binds)
+{
+    bindAndRun(m_query, m_sql, binds);
+    const int rows = m_query.numRowsAffected();
+    m_query.finish();
+    return rows;
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    return Statement(prepared(m_db, sql), sql);
 }
 
 int Database::exec(const QString &sql, const QVariantList &binds)

@@ -153,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(!page.body.contains("st<\"ate>"));
 
         QList<std::pair<QString, QString>> form
-            = QUrlQuery(authorizeUrl(m_base, pkce, u"st<\"ate>"_s)).queryItems(QUrl::FullyDecoded);
+            = m_http.signInForm(authorizeUrl(m_base, pkce, u"st<\"ate>"_s));
         form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
         const HttpResult login = m_http.postForm(url(u"/oauth/authorize"_s), form);
         QCOMPARE(login.status, 302);
@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         const Pkce pkce = Pkce::create();
         QList<std::pair<QString, QString>> form
-            = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+            = m_http.signInForm(authorizeUrl(m_base, pkce, u"s"_s));
         form += { { u"email"_s, u"<b>demo@ombrel.test"_s }, { u"password"_s, u"wrong"_s } };
         const HttpResult r = m_http.postForm(url(u"/oauth/authorize"_s), form);
         QCOMPARE(r.status, 200);
@@ -254,7 +254,7 @@ private Q_SLOTS:
     {
         auto codeFor = [&](const Pkce &pkce) {
             QList<std::pair<QString, QString>> form
-                = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+                = m_http.signInForm(authorizeUrl(m_base, pkce, u"s"_s));
             form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
             return queryItem(
                 m_http.postForm(url(u"/oauth/authorize"_s), form).header("Location"), u"code"_s);
@@ -295,11 +295,6 @@ private Q_SLOTS:
             m_http.get(url(u"/api/auth/user"_s), refreshed.json()[u"access_token"_s].toString())
                 .status,
             200);
-
-        QCOMPARE(
-            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } })
-                .status,
-            401);
         const HttpResult viaToken = m_http.postForm(url(u"/oauth/token"_s),
             { { u"grant_type"_s, u"refresh_token"_s }, { u"refresh_token"_s, next },
                 { u"client_id"_s, u"ombrelesk-front"_s } });
@@ -307,17 +302,59 @@ private Q_SLOTS:
         QCOMPARE(
             m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, next } }).status,
             401);
+    }
 
-        // Logout revokes the refresh token it is given.
-        const QString last = viaToken.json()[u"refresh_token"_s].toString();
-        QCOMPARE(m_http
-                     .postForm(url(u"/oauth/logout"_s),
-                         { { u"client_id"_s, u"ombrelesk-front"_s }, { u"refresh_token"_s, last } })
-                     .status,
-            200);
+    // A spent refresh token used again means someone holds a copy: the whole sign-in session
+    // ends, the token that replaced it and the access tokens issued in it included; other
+    // sessions of the same user go on. Signing out ends the session in the same way.
+    void replayAndSignOutEndTheSession_data()
+    {
+        QTest::addColumn<bool>("signOut"); // false: replay the first refresh token
+        QTest::newRow("replayed refresh token") << false;
+        QTest::newRow("sign-out") << true;
+    }
+    void replayAndSignOutEndTheSession()
+    {
+        QFETCH(bool, signOut);
+        const TestHttp::Tokens other = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        const TestHttp::Tokens first = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        const HttpResult rotated = m_http.postJson(
+            url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } });
+        QCOMPARE(rotated.status, 200);
+        const QString access = rotated.json()[u"access_token"_s].toString();
+        const QString refresh = rotated.json()[u"refresh_token"_s].toString();
+        const HttpResult validated = m_http.get(
+            url(u"/o/acme/api/auth/validate-user-details?organization_id="_s + m_acmeId), access);
+        QCOMPARE(validated.status, 200);
+        const QString orgToken = validated.json()[u"token"_s].toString();
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), first.access).status, 200);
+        QCOMPARE(m_http.get(url(u"/o/acme/api/tickets/counts"_s), orgToken).status, 200);
+
+        if (signOut) {
+            QCOMPARE(m_http
+                         .postForm(url(u"/oauth/logout"_s),
+                             { { u"client_id"_s, u"ombrelesk-front"_s },
+                                 { u"refresh_token"_s, refresh } })
+                         .status,
+                200);
+        } else {
+            const HttpResult replay = m_http.postJson(
+                url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } });
+            QCOMPARE(replay.status, 401);
+        }
         QCOMPARE(
-            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, last } }).status,
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, refresh } })
+                .status,
             401);
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), access).status, 401);
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), first.access).status, 401);
+        QCOMPARE(m_http.get(url(u"/o/acme/api/tickets/counts"_s), orgToken).status, 401);
+
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), other.access).status, 200);
+        QCOMPARE(
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, other.refresh } })
+                .status,
+            200);
     }
 
     void organisationAccess_data()
