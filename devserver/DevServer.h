@@ -18,6 +18,7 @@ class CustomerSimulator;
 class Database;
 class Events;
 class FaultSwitches;
+class LoginThrottle;
 class SlaMonitor;
 class Sockets;
 class Storage;
@@ -33,6 +34,8 @@ struct Services {
     Sockets *sockets = nullptr;
     Events *events = nullptr;
     SlaMonitor *sla = nullptr;
+    LoginThrottle *throttle = nullptr;
+    QByteArray csrfKey; // signs the sign-in form's CSRF tokens; new at every start
 
     QString orgServerUrl(const QString &nick) const
     {
@@ -63,6 +66,7 @@ private:
     Services m_services;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Auth> m_auth;
+    std::unique_ptr<LoginThrottle> m_throttle;
     std::unique_ptr<Storage> m_storage;
     std::unique_ptr<Sockets> m_sockets;
     std::unique_ptr<Events> m_events;
