@@ -24,6 +24,7 @@ Storage::Storage(QString root, QByteArray key, QString publicUrl)
     , m_publicUrl(std::move(publicUrl))
 {
     QDir().mkpath(m_root);
+    QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString Storage::newKey(const QString &orgId, const QString &ticketId) const
@@ -78,7 +79,8 @@ bool Storage::write(const QString &key, const QByteArray &data)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(data);
-    return file.commit();
+    if (!file.commit()) return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 std::optional<QByteArray> Storage::read(const QString &key) const
