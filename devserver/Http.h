@@ -57,6 +57,10 @@ struct ApiError {
     QJsonValue errors = QJsonObject();
 };
 
+/// Parses a JSON object (throwing a 400 ApiError otherwise); unpaired UTF-16 surrogates in its
+/// strings become U+FFFD.
+QJsonObject parseJsonObject(const QByteArray &json);
+
 using Handler = std::function<Response(Request &)>;
 
 /// What a route accepts as a body. The request guard applies it as soon as a request's head

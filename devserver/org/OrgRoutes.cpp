@@ -53,7 +53,7 @@ std::optional<QString> string(
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (v.isDouble()) return QString::number(v.toDouble());
+    // A number is not quietly made text: {"title": 123} is a client's fault to report.
     if (!v.isString()) {
         typeError(key, u"a string"_s, errors);
         return std::nullopt;
