@@ -144,6 +144,11 @@ CREATE TABLE sessions (
 ALTER TABLE refresh_tokens ADD COLUMN session_id TEXT;
 CREATE INDEX refresh_tokens_session ON refresh_tokens(session_id);
 )",
+    R"(
+CREATE INDEX tickets_counts ON tickets(org_id, status_id, assigned_agent_id, priority,
+    first_response_at, response_due_at, resolved_at, resolution_due_at, id);
+CREATE INDEX messages_unread ON messages(ticket_id, created_at, sender_id, deleted);
+)",
 };
 
 } // namespace
