@@ -574,6 +574,42 @@ private Q_SLOTS:
         }
     }
 
+    // Each count is the total of the list that its filter shows.
+    void countsMatchTheirLists_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("all") << u"all_tickets"_s << u"all"_s;
+        QTest::newRow("new") << u"new"_s << u"new"_s;
+        QTest::newRow("open") << u"open"_s << u"open_status"_s;
+        QTest::newRow("active") << u"all_active"_s << u"open"_s;
+        QTest::newRow("unread") << u"unread"_s << u"unread"_s;
+        QTest::newRow("pending") << u"pending"_s << u"pending"_s;
+        QTest::newRow("waiting") << u"waiting_customer"_s << u"waiting_customer"_s;
+        QTest::newRow("resolved") << u"resolved"_s << u"resolved"_s;
+        QTest::newRow("closed") << u"closed"_s << u"closed"_s;
+        QTest::newRow("high") << u"high"_s << u"high"_s;
+        QTest::newRow("urgent") << u"urgent"_s << u"urgent"_s;
+        QTest::newRow("participant") << u"participant_tickets"_s << u"participant_tickets"_s;
+    }
+    void countsMatchTheirLists()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, filter);
+        for (const TestHttp::Tokens &who : { m_demo, m_sam }) {
+            const QString org = who.access == m_sam.access ? u"globex"_s : u"acme"_s;
+            const QString base = m_base + u"/o/"_s + org + u"/api"_s;
+            const QJsonValue counted
+                = m_http.get(QUrl(base + u"/tickets/counts"_s), who.access).json()[u"data"_s][count];
+            QVERIFY(counted.isDouble());
+            const HttpResult list = m_http.get(
+                QUrl(base + u"/tickets?page=1&limit=1&filter_type="_s + filter), who.access);
+            QCOMPARE(list.status, 200);
+            QCOMPARE(counted.toInt(),
+                list.json()[u"data"_s][u"pagination"_s][u"total"_s].toInt(-1));
+        }
+    }
+
     void demoDataIsThere()
     {
         const QJsonObject counts = m_http.get(QUrl(acme(u"/tickets/counts"_s)), m_demo.access)
