@@ -978,6 +978,61 @@ private Q_SLOTS:
         QCOMPARE(contents, QStringList { u"t-one"_s });
     }
 
+    // A socket that stops reading is closed once its unsent output passes the cap, instead of
+    // the server holding every later frame for it.
+    void socketThatStopsReadingIsClosed()
+    {
+        const QString id = createTicket(u"Slow reader ticket"_s);
+        QTcpSocket slow;
+        slow.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        const QUrl u(m_base);
+        slow.connectToHost(u.host(), quint16(u.port()));
+        QVERIFY(slow.waitForConnected(5000));
+        slow.write("GET /o/acme/api/chat/" + id.toLatin1() + "/ws?token="
+            + QUrl::toPercentEncoding(m_demo.access)
+            + " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QByteArray handshake;
+        QDeadlineTimer deadline(10000);
+        while (!handshake.contains("\r\n\r\n") && !deadline.hasExpired()) {
+            slow.waitForReadyRead(100);
+            handshake += slow.read(1);
+            while (slow.bytesAvailable() && !handshake.contains("\r\n\r\n"))
+                handshake += slow.read(1);
+        }
+        QVERIFY2(handshake.startsWith("HTTP/1.1 101"), handshake.constData());
+        slow.setReadBufferSize(1); // from here on it reads (almost) nothing
+
+        Socket writer;
+        QVERIFY(writer.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        const QString filler(15000, u'x');
+        constexpr int frames = 1000; // about 15 MB: more than the socket buffers and the cap
+        // In batches that the writer reads back, so that only the slow socket falls behind.
+        for (int i = 0; i < frames; ++i) {
+            const QString content = filler + QString::number(i);
+            writer.ws.sendTextMessage(QString::fromUtf8(
+                QJsonDocument(QJsonObject { { u"content"_s, content }, { u"type"_s, 1 } })
+                    .toJson(QJsonDocument::Compact)));
+            if (i % 20 == 19 || i == frames - 1) {
+                QVERIFY2(!writer.waitFor([&](const QJsonObject &o) { return o[u"content"_s] == content; })
+                              .isEmpty(),
+                    qPrintable(QString::number(i)));
+                writer.frames.clear();
+            }
+        }
+
+        // Reading again, the slow socket gets what was in flight and then the end.
+        slow.setReadBufferSize(0);
+        qint64 received = 0;
+        deadline.setRemainingTime(20000);
+        while (slow.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            slow.waitForReadyRead(100);
+            received += slow.readAll().size();
+        }
+        QCOMPARE(slow.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY2(received < qint64(frames) * 15000, qPrintable(QString::number(received)));
+    }
+
     void uploadGrantPutCompleteMakesOneMessage()
     {
         const QString id = createTicket(u"Upload test ticket"_s);
