@@ -452,8 +452,8 @@ void registerTicketRoutes(Router &router, Services &s)
 
     addOrgRoute(router, s, "GET", u"/tickets/counts"_s, [&s](Request &, const OrgContext &ctx) {
         // One statement over covering indexes: the organisation's tickets are summed per status
-        // (tickets_counts holds every column the sums read), and the caller's own shares come
-        // from small sets (their participations, their unread tickets via messages_unread).
+        // (tickets_counts holds every column the sums read); the caller's participations are
+        // counted from their own rows, and their unread tickets through messages_unread.
         const QString now = isoNow();
         const auto row = s.db->one(
             uR"(SELECT COALESCE(SUM(g.n), 0) AS all_tickets,
@@ -473,18 +473,18 @@ void registerTicketRoutes(Router &router, Services &s)
   COALESCE(SUM(CASE WHEN s.system_status = 3 THEN g.n END), 0) AS resolved,
   COALESCE(SUM(CASE WHEN s.system_status = 4 THEN g.n END), 0) AS closed,
   COALESCE(SUM(CASE WHEN s.system_status = 2 THEN g.n END), 0) AS waiting_customer,
-  (SELECT COUNT(*) FROM participants pp JOIN tickets t ON t.id = pp.ticket_id
+  (SELECT COUNT(*) FROM participants pp CROSS JOIN tickets t ON t.id = pp.ticket_id
    WHERE pp.user_id = ? AND t.org_id = ?) AS participant_tickets,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.breached END), 0) AS sla_breached
 FROM (SELECT t.status_id, COUNT(*) AS n,
-    SUM(t.assigned_agent_id IN (SELECT id FROM agents WHERE user_id = ?)) AS mine,
+    SUM(t.assigned_agent_id = ?) AS mine,
     SUM(t.assigned_agent_id IS NULL) AS unassigned,
     SUM(t.priority = 2) AS high, SUM(t.priority = 3) AS urgent,
     SUM()"_s + kBreachedExpr
                 + uR"() AS breached
   FROM tickets t WHERE t.org_id = ? GROUP BY t.status_id) g
 LEFT JOIN ticket_statuses s ON s.id = g.status_id)"_s,
-            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.user.id, now,
+            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.agentId, now,
                 now, ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
