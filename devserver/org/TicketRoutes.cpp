@@ -35,6 +35,10 @@ const QString kBreachedExpr = uR"(((t.first_response_at IS NULL AND t.response_d
   OR (t.resolved_at IS NULL AND t.resolution_due_at < ?)
   OR t.resolved_at > t.resolution_due_at))"_s;
 
+/// The ticket holds a message (not deleted) from someone other than the bound user.
+const QString kFromOthers
+    = u"(t.message_senders > 1 OR (t.message_senders = 1 AND t.first_sender <> ?))"_s;
+
 struct TicketQuery {
     QStringList where;
     QVariantList binds;
@@ -453,7 +457,9 @@ void registerTicketRoutes(Router &router, Services &s)
     addOrgRoute(router, s, "GET", u"/tickets/counts"_s, [&s](Request &, const OrgContext &ctx) {
         // One statement over covering indexes: the organisation's tickets are summed per status
         // (tickets_counts holds every column the sums read); the caller's participations are
-        // counted from their own rows, and their unread tickets through messages_unread.
+        // counted from their own rows. Unread: the tickets with a message from someone else,
+        // corrected for the tickets the caller has read (their few ticket_reads rows), where
+        // only the messages after the read count.
         const QString now = isoNow();
         const auto row = s.db->one(
             uR"(SELECT COALESCE(SUM(g.n), 0) AS all_tickets,
@@ -461,11 +467,13 @@ void registerTicketRoutes(Router &router, Services &s)
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.unassigned END), 0) AS new,
   COALESCE(SUM(CASE WHEN s.system_status = 0 THEN g.n END), 0) AS open,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.n END), 0) AS all_active,
-  (SELECT COUNT(*) FROM tickets t
-     LEFT JOIN ticket_reads r ON r.ticket_id = t.id AND r.user_id = ?
-   WHERE t.org_id = ? AND EXISTS (SELECT 1 FROM messages m WHERE m.ticket_id = t.id
-     AND m.created_at > COALESCE(r.last_read_at, '') AND m.deleted = 0
-     AND COALESCE(m.sender_id, '') <> ?)) AS unread,
+  COALESCE(SUM(g.from_others), 0)
+    - (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
+       WHERE r.user_id = ? AND t.org_id = ? AND )"_s + kFromOthers + uR"()
+    + (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
+       WHERE r.user_id = ? AND t.org_id = ? AND EXISTS (SELECT 1 FROM messages m
+         WHERE m.ticket_id = r.ticket_id AND m.created_at > r.last_read_at AND m.deleted = 0
+         AND COALESCE(m.sender_id, '') <> ?)) AS unread,
   COALESCE(SUM(g.n), 0) AS recently,
   COALESCE(SUM(CASE WHEN s.system_status = 1 THEN g.n END), 0) AS pending,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.high END), 0) AS high,
@@ -481,11 +489,12 @@ FROM (SELECT t.status_id, COUNT(*) AS n,
     SUM(t.assigned_agent_id IS NULL) AS unassigned,
     SUM(t.priority = 2) AS high, SUM(t.priority = 3) AS urgent,
     SUM()"_s + kBreachedExpr
-                + uR"() AS breached
+                + uR"() AS breached,
+    SUM()"_s + kFromOthers + uR"() AS from_others
   FROM tickets t WHERE t.org_id = ? GROUP BY t.status_id) g
 LEFT JOIN ticket_statuses s ON s.id = g.status_id)"_s,
-            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.agentId, now,
-                now, ctx.orgId });
+            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.user.id,
+                ctx.user.id, ctx.orgId, ctx.agentId, now, now, ctx.user.id, ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
             counts.insert(it.key(), it.value().toLongLong());

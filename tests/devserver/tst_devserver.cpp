@@ -3,6 +3,7 @@
 #include "DevServerProcess.h"
 
 #include "Crypto.h"
+#include "Database.h"
 #include "identity/LoginThrottle.h"
 
 #include <QDateTime>
@@ -608,6 +609,44 @@ private Q_SLOTS:
             QCOMPARE(counted.toInt(),
                 list.json()[u"data"_s][u"pagination"_s][u"total"_s].toInt(-1));
         }
+    }
+
+    // The per-ticket sender summary that the unread count reads follows every message change.
+    void ticketSenderSummaryFollowsMessages()
+    {
+        QTemporaryDir dir;
+        ombrel::devserver::Database db;
+        QString error;
+        QVERIFY2(db.open(dir.filePath(u"db.sqlite"_s), &error), qPrintable(error));
+        db.exec(u"INSERT INTO tickets(id, org_id, ticket_number, title, status_id, created_at, "
+                "updated_at, activity_at) VALUES('t1', 'o', 1, 'x', 's', '', '', '')"_s);
+        auto summary = [&] {
+            const auto row = db.one(
+                u"SELECT message_senders, first_sender FROM tickets WHERE id = 't1'"_s);
+            return row->value(u"message_senders"_s).toString() + u'/'
+                + row->value(u"first_sender"_s).toString();
+        };
+        auto post = [&](const QString &id, const QVariant &sender) {
+            db.exec(u"INSERT INTO messages(id, ticket_id, sender_id, created_at) "
+                    "VALUES(?, 't1', ?, '')"_s,
+                { id, sender });
+        };
+        QCOMPARE(summary(), u"0/"_s);
+        post(u"m1"_s, u"bob"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m2"_s, u"bob"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m3"_s, u"ann"_s);
+        QCOMPARE(summary(), u"2/ann"_s);
+        db.exec(u"UPDATE messages SET deleted = 1 WHERE id = 'm3'"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m4"_s, QVariant()); // a message without a sender counts as someone else's
+        QCOMPARE(summary(), u"2/"_s);
+        db.exec(u"DELETE FROM messages WHERE id = 'm4'"_s);
+        db.exec(u"UPDATE messages SET sender_id = 'cy' WHERE id = 'm1'"_s);
+        QCOMPARE(summary(), u"2/bob"_s);
+        db.exec(u"UPDATE messages SET deleted = 1"_s);
+        QCOMPARE(summary(), u"0/"_s);
     }
 
     void demoDataIsThere()
