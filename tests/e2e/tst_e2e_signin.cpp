@@ -84,10 +84,8 @@ private Q_SLOTS:
 
         // The browser: the sign-in form, then its redirect to our scheme.
         TestHttp browser;
-        QCOMPARE(browser.get(authorize).status, 200);
-        QList<std::pair<QString, QString>> form;
-        for (const auto &[key, value] : QUrlQuery(authorize).queryItems(QUrl::FullyDecoded))
-            form.append({ key, value });
+        QList<std::pair<QString, QString>> form = browser.signInForm(authorize);
+        QVERIFY(!form.isEmpty());
         form.append({ u"email"_s, u"demo@ombrel.test"_s });
         form.append({ u"password"_s, u"ombrel-demo"_s });
         const HttpResult redirect = browser.postForm(QUrl(m_server.baseUrl() + u"/oauth/authorize"_s), form);
