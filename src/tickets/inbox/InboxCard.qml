@@ -94,7 +94,7 @@ B.AbstractButton {
                 OLabel {
                     id: unreadText
                     anchors.centerIn: parent
-                    text: card.unread + " new"
+                    text: card.unread > 0 ? card.unread + " new" : ""
                     color: Theme.textOnAccent
                     font.pixelSize: Theme.fontSizeSmall
                 }

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
+import Ombrel.Tickets
 import Ombrel.Ui
 
 // The ticket inbox: filters beside the cards of one page, and the tickets
@@ -26,7 +27,7 @@ Item {
         // Filters with their counters.
         Rectangle {
             Layout.fillHeight: true
-            Layout.preferredWidth: 220
+            Layout.preferredWidth: 240
             visible: page.width >= 900
             color: Theme.surface
             border.color: Theme.border
