@@ -3,6 +3,7 @@
 
 #include "core/Logging.h"
 #include "session/SessionRules.h"
+#include "team/permissions/PermissionChecker.h"
 
 #include <QPointer>
 #include <QWindow>
@@ -18,6 +19,12 @@ HostServices::Options hostOptions(DeepLinkDispatcher *deepLinks, const AppOption
     out.restart = options.restart;
     return out;
 }
+/// The inbox's organisation-wide filters follow the team's permission rule.
+QCoro::Task<bool> organisationFiltersAllowed(ApiClient &api, Router &router, QString nickname)
+{
+    PermissionChecker checker(api, router);
+    co_return co_await checker.organisationFiltersAllowed(nickname);
+}
 } // namespace
 
 AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options,
@@ -32,6 +39,11 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
+    TicketServices::Outside ticketsOutside;
+    ticketsOutside.organisationWideAllowed = [this](QString nickname) {
+        return organisationFiltersAllowed(m_base.api, m_base.router, std::move(nickname));
+    };
+    m_tickets.setOutside(std::move(ticketsOutside));
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }
@@ -76,6 +88,8 @@ QString AppServices::page() const
         return u"notFound"_s;
     if (s.size() == 2 && s.at(1) == u"dashboard")
         return u"dashboard"_s;
+    if (s.size() == 2 && s.at(1) == u"tickets")
+        return u"inbox"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
     return u"section"_s;

@@ -47,7 +47,7 @@ class AppServices : public QObject {
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "ticket" (a conversation), "section"
+    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket" (a conversation), "section"
     /// (an in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
