@@ -61,7 +61,6 @@ B.Dialog {
     }
     component Choice: B.ItemDelegate {
         id: choice
-        property bool checked: false
         Layout.fillWidth: true
         height: 30
         Accessible.role: Accessible.CheckBox
