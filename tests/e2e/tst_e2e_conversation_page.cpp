@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversation page as the program shows it, inside the shell, against
 // the dev server: typing and Enter send a reply, Shift+Enter makes a new
-// line, and the reply comes back on the channel.
+// line, and the reply comes back on the channel. The inbox opens a ticket
+// beside its list, and a reply sent there moves the ticket to the top.
 
 #include "DevServerProcess.h"
 #include "app/AppServices.h"
@@ -10,6 +11,7 @@
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
 #include "support/DevServerClient.h"
+#include "tickets/inbox/TicketInboxViewModel.h"
 
 #include <QApplication>
 #include <QQmlEngine>
@@ -84,6 +86,59 @@ private Q_SLOTS:
         // "Note" switches the composer to internal notes.
         QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Note"_s)));
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Add an internal note..."_s));
+    }
+
+    void inboxOpensTicketBeside()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"inbox-state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
+        window.resize(1440, 900);
+        app.router()->navigate(u"/acme/tickets?filter=Recently"_s);
+        QCOMPARE(app.page(), u"inbox"_s);
+
+        TicketInboxViewModel *inbox = nullptr;
+        QTRY_VERIFY((inbox = window.rootObject()->findChild<TicketInboxViewModel *>()));
+        QTRY_VERIFY(inbox->rows()->rowCount() >= 4 && !inbox->loading());
+        const TicketRowView row = inbox->rows()->rows().at(3);
+        const QString card = inbox->rows()->index(3).data(InboxRowModel::NumberRole).toString() + u' '
+            + row.displayTitle() + u", "_s + inbox->rows()->index(3).data(InboxRowModel::StatusRole).toString()
+            + (row.unreadCount > 0 ? u", "_s + QString::number(row.unreadCount) + u" new"_s : QString());
+
+        // The card is pressed as a screen reader presses it: a tab opens beside the list.
+        QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), card)));
+        QTRY_COMPARE(inbox->selectedTab(), row.id);
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Close tab"_s));
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message..."_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
+        editor->forceActiveFocus();
+        const QString reply = u"checked from the inbox"_s;
+        type(&window, reply);
+        QTest::keyClick(&window, Qt::Key_Return);
+
+        // The reply shows once in the conversation, and its ticket moves to
+        // the top of the list with the reply as its preview.
+        auto *conversation = window.rootObject()->findChild<QQuickItem *>(u"conversation"_s);
+        QVERIFY(conversation);
+        QTRY_COMPARE(Accessibility::count(conversation, reply), 1);
+        QTRY_COMPARE(inbox->rows()->rows().first().id, row.id);
+        QTRY_COMPARE(inbox->rows()->rows().first().lastMessagePreview, reply);
+        QTest::qWait(500);
+        QCOMPARE(Accessibility::count(conversation, reply), 1);
     }
 };
 

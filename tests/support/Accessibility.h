@@ -21,6 +21,19 @@ inline QQuickItem *find(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+/// How many visible items are named \a name.
+inline int count(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return 0;
+    int n = 0;
+    if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item))
+        n += a->text(QAccessible::Name) == name ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += count(child, name);
+    return n;
+}
+
 /// Sends the accessible Press action; false when \a item has none.
 inline bool press(QQuickItem *item)
 {

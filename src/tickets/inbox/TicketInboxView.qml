@@ -355,6 +355,7 @@ Item {
                 sourceComponent: Component {
                     ChatPage {
                         id: chat
+                        objectName: "conversation"
                         viewModel: page.tickets.chatViewModel(chat)
                         nickname: page.nickname
                         ticketId: page.viewModel.selectedTab
