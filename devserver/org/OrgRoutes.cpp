@@ -30,6 +30,8 @@ void registerOrgRoutes(Router &router, Services &s)
     registerUploadRoutes(router, s);
     registerNotificationRoutes(router, s);
     registerShellRoutes(router, s);
+    registerDashboardRoutes(router, s);
+    registerKnowledgeRoutes(router, s);
     registerAttributeRoutes(router, s);
     registerCustomFieldRoutes(router, s);
     s.sockets->onChatMessage
