@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 
 #include "core/Logging.h"
+#include "customers/customfields/settings/CustomerSettingsRules.h"
 #include "session/SessionRules.h"
 
 #include <QPointer>
@@ -28,6 +29,8 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_session(m_base, m_host.bridge())
     , m_shell(m_base, m_host.bridge(), m_session)
     , m_tickets(m_base, m_shell)
+    , m_team(m_base.api, m_base.router, *m_shell.confirm(), *m_shell.toasts())
+    , m_customers(m_base.api, m_base.router, *m_shell.toasts(), *m_shell.confirm())
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -74,5 +77,7 @@ QString AppServices::page() const
         return u"dashboard"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
+    if (!CustomerSettingsRules::screenOf(m_base.router.path()).isEmpty())
+        return u"customerSettings"_s;
     return u"section"_s;
 }
