@@ -22,14 +22,17 @@ Item {
         displayText: chosen < 0 ? placeholder : currentText
         Accessible.name: accessibleName
         Accessible.description: displayText
-        delegate: B.ItemDelegate {
-            required property var modelData
-            required property int index
-            width: picker.width
-            text: modelData
-            highlighted: picker.highlightedIndex === index
-            Accessible.name: modelData
-            Accessible.onPressAction: { picker.activated(index); picker.popup.close() }
+        // Spelt out: Qt 6.4 does not wrap a delegate in a Component inside an inline component.
+        delegate: Component {
+            B.ItemDelegate {
+                required property var modelData
+                required property int index
+                width: picker.width
+                text: modelData
+                highlighted: picker.highlightedIndex === index
+                Accessible.name: modelData
+                Accessible.onPressAction: { picker.activated(index); picker.popup.close() }
+            }
         }
     }
 
@@ -189,15 +192,14 @@ Item {
     }
 
     B.Dialog {
-        parent: B.Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(460, parent ? parent.width - 2 * Theme.spacingXl : 460)
+        x: (page.width - width) / 2
+        y: Math.max(0, (Math.min(page.height, 700) - height) / 2)
+        width: Math.min(460, page.width - 2 * Theme.spacingXl)
         modal: true
         visible: page.viewModel.dialogOpen
         title: page.viewModel.dialogTitle
         closePolicy: B.Popup.CloseOnEscape
         onRejected: page.viewModel.closeDialog()
-        Accessible.name: title
 
         contentItem: ColumnLayout {
             spacing: Theme.spacingS

@@ -33,6 +33,7 @@ Item {
                 Layout.fillWidth: true
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 10000
                     spacing: 2
                     Text {
                         text: "Custom Fields"
@@ -97,6 +98,7 @@ Item {
                         spacing: Theme.spacingM
                         ColumnLayout {
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 10000
                             spacing: 2
                             Text {
                                 text: row.modelData.label
@@ -112,6 +114,7 @@ Item {
                             }
                         }
                         Rectangle {
+                            Layout.fillWidth: false
                             implicitWidth: badge.implicitWidth + 2 * Theme.spacingS
                             implicitHeight: badge.implicitHeight + Theme.spacingXs
                             radius: height / 2
@@ -130,8 +133,8 @@ Item {
                             model: row.modelData.dots
                             Rectangle {
                                 required property var modelData
-                                width: 12
-                                height: 12
+                                implicitWidth: 12
+                                implicitHeight: 12
                                 radius: 6
                                 color: modelData.color
                                 Accessible.role: Accessible.StaticText
@@ -173,15 +176,14 @@ Item {
 
     B.Dialog {
         id: dialog
-        parent: B.Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(480, parent ? parent.width - 2 * Theme.spacingXl : 480)
+        x: (editor.width - width) / 2
+        y: Math.max(0, (Math.min(editor.height, 700) - height) / 2)
+        width: Math.min(480, editor.width - 2 * Theme.spacingXl)
         modal: true
         visible: editor.viewModel.dialogOpen
         title: editor.viewModel.editing ? "Edit Field" : "Add Field"
         closePolicy: B.Popup.CloseOnEscape
         onRejected: editor.viewModel.closeDialog()
-        Accessible.name: title
 
         contentItem: ColumnLayout {
             spacing: Theme.spacingS
