@@ -3,8 +3,12 @@
 
 #include "core/Router.h"
 #include "customers/customfields/attributes/AttributeListViewModel.h"
+#include "customers/CustomersLogging.h"
 #include "customers/customfields/editor/CustomFieldEditorViewModel.h"
+#include "customers/customfields/input/CustomFieldFormModel.h"
 #include "customers/customfields/settings/CustomerSettingsRules.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService &toasts,
     ConfirmDialogService &confirm, QObject *parent)
@@ -75,4 +79,38 @@ QVariantList CustomerServices::frameTabs(const QString &frame, const QString &pa
 QVariantList CustomerServices::settingsLinks(const QString &nickname) const
 {
     return CustomerSettingsRules::settingsLinks(nickname);
+}
+
+CustomFieldFormModel *CustomerServices::customFieldForm(
+    QObject *page, const QString &entityType, const QString &entityId)
+{
+    auto *form = new CustomFieldFormModel(page);
+    loadCustomFieldForm(form, m_router.currentNickname(), entityType, entityId);
+    return form;
+}
+
+QCoro::Task<bool> CustomerServices::loadCustomFieldForm(
+    QPointer<CustomFieldFormModel> form, QString nickname, QString entityType, QString entityId)
+{
+    QPointer<CustomerServices> self(this);
+    const ApiResponse defs = co_await m_customFields.active(nickname, entityType);
+    if (!self || !form) co_return false;
+    if (!defs.isSuccess()) {
+        qCWarning(lcCustomers) << "[customers] custom fields of" << entityType
+                               << "did not load:" << defs.message(u"no answer"_s);
+        co_return false;
+    }
+    const bool creating = entityId.isEmpty();
+    form->setDefinitions(CustomFieldDefinition::listFromData(defs.data()),
+        creating ? CustomFieldFormModel::Fill::Defaults : CustomFieldFormModel::Fill::Empty);
+    if (creating) co_return true;
+    const ApiResponse stored = co_await m_customFieldValues.get(nickname, entityType, entityId);
+    if (!self || !form) co_return false;
+    if (!stored.isSuccess()) {
+        qCWarning(lcCustomers) << "[customers] custom field values did not load:"
+                               << stored.message(u"no answer"_s);
+        co_return false;
+    }
+    form->setStoredValues(CustomFieldValueEntry::listFromData(stored.data()));
+    co_return true;
 }

@@ -4,6 +4,7 @@
 #include "customers/customfields/api/CustomFieldApis.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <qqmlintegration.h>
 
@@ -11,6 +12,7 @@ class ApiClient;
 class AttributeListViewModel;
 class ConfirmDialogService;
 class CustomFieldEditorViewModel;
+class CustomFieldFormModel;
 class Router;
 class ToastService;
 
@@ -26,6 +28,7 @@ class CustomerServices : public QObject {
     QML_UNCREATABLE("Made by the application")
     Q_MOC_INCLUDE("customers/customfields/attributes/AttributeListViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/editor/CustomFieldEditorViewModel.h")
+    Q_MOC_INCLUDE("customers/customfields/input/CustomFieldFormModel.h")
 public:
     CustomerServices(ApiClient &api, Router &router, ToastService &toasts,
         ConfirmDialogService &confirm, QObject *parent = nullptr);
@@ -40,6 +43,15 @@ public:
     Q_INVOKABLE AttributeListViewModel *attributeListViewModel(QObject *page);
     Q_INVOKABLE CustomFieldEditorViewModel *customFieldEditorViewModel(
         QObject *page, const QString &entityType);
+
+    /// The custom field part of a form for \a entityType, owned by \a page: the active
+    /// definitions, filled from `default_value` on a create form (\a entityId empty), else
+    /// from the record's stored values. Each row is shown by CustomFieldInput.
+    Q_INVOKABLE CustomFieldFormModel *customFieldForm(
+        QObject *page, const QString &entityType, const QString &entityId = {});
+    /// The same, awaitable: fills \a form.
+    QCoro::Task<bool> loadCustomFieldForm(QPointer<CustomFieldFormModel> form, QString nickname,
+        QString entityType, QString entityId);
 
     /// Which customers' settings screen \a path shows ("" for none).
     Q_INVOKABLE QString settingsScreen(const QString &path) const;

@@ -3,6 +3,8 @@
 // organisation service: saving a new record's values, the definition editor
 // and the attribute screen, with their failures.
 #include "core/Clock.h"
+#include "customers/CustomerServices.h"
+#include "customers/customfields/input/CustomFieldFormModel.h"
 #include "customers/customfields/api/CustomFieldApis.h"
 #include "customers/customfields/api/SaveCustomFieldValues.h"
 #include "customers/customfields/attributes/AttributeListViewModel.h"
@@ -158,6 +160,38 @@ private Q_SLOTS:
         QVERIFY(!r.saved);
         QCOMPARE(r.error,
             u"Organization created, but the custom fields were not saved: Organization not found"_s);
+    }
+
+    void formsFillFromDefaultsOrStoredValues()
+    {
+        Rig rig;
+        QVERIFY(rig.isReady());
+        CustomerServices customers(*rig.api, rig.router, rig.toasts, rig.confirm);
+        QJsonObject tier = definition(u"f1"_s, u"Tier"_s, u"select"_s,
+            { QJsonObject { { u"label"_s, u"Gold"_s }, { u"value"_s, u"gold"_s } } });
+        tier.insert(u"default_value"_s, u"gold"_s);
+        QJsonObject notes = definition(u"f2"_s, u"Notes"_s, u"text"_s);
+        notes.insert(u"default_value"_s, u"none yet"_s);
+        rig.org.setDefault("GET", u"/api/custom-fields/active"_s, Answer::ok(QJsonArray { tier, notes }));
+        rig.org.setDefault("GET", u"/api/custom-field-values/contact/c-9"_s,
+            Answer::ok(QJsonArray { QJsonObject { { u"field_id"_s, u"f2"_s }, { u"value"_s, u"stored"_s } } }));
+
+        CustomFieldFormModel create;
+        QVERIFY(ServiceHarness::wait(
+            customers.loadCustomFieldForm(&create, u"acme"_s, u"contact"_s, QString())));
+        QCOMPARE(create.rowCount(), 2);
+        QCOMPARE(create.valueOf(u"f1"_s), u"gold"_s);
+        QCOMPARE(create.valueOf(u"f2"_s), u"none yet"_s);
+        QCOMPARE(rig.org.received("GET", u"/api/custom-fields/active"_s).last().query.queryItemValue(
+                     u"entity_type"_s),
+            u"contact"_s);
+        QCOMPARE(rig.org.count("GET", u"/api/custom-field-values/contact/c-9"_s), 0);
+
+        CustomFieldFormModel edit;
+        QVERIFY(ServiceHarness::wait(
+            customers.loadCustomFieldForm(&edit, u"acme"_s, u"contact"_s, u"c-9"_s)));
+        QCOMPARE(edit.valueOf(u"f1"_s), QString()); // no default on an edit form
+        QCOMPARE(edit.valueOf(u"f2"_s), u"stored"_s);
     }
 
     // --- the definition editor -----------------------------------------------
