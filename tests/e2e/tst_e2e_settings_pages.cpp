@@ -98,6 +98,19 @@ private Q_SLOTS:
         QVERIFY(Accessibility::press(Accessibility::find(root, u"Create"_s)));
         QTRY_VERIFY(Accessibility::find(window.contentItem(), u"Create Attribute"_s));
         shot(window, u"create-attribute"_s);
+        // The type picker opens and takes a choice by name.
+        QQuickItem *overlay = nullptr;
+        for (QQuickItem *child : window.contentItem()->childItems())
+            if (QByteArray(child->metaObject()->className()).contains("Overlay")) overlay = child;
+        QVERIFY(overlay);
+        QQuickItem *type = Accessibility::find(overlay, u"Type"_s);
+        QVERIFY(type);
+        QCOMPARE(type->property("displayText").toString(), u"Tag"_s);
+        QVERIFY(Accessibility::press(type));
+        QQuickItem *unit = nullptr;
+        QTRY_VERIFY((unit = Accessibility::find(overlay, u"Unit"_s)));
+        QVERIFY(Accessibility::press(unit));
+        QTRY_COMPARE(type->property("displayText").toString(), u"Unit"_s);
         QVERIFY(Accessibility::press(Accessibility::find(window.contentItem(), u"Cancel"_s)));
     }
 };

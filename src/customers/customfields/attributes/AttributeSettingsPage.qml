@@ -22,6 +22,7 @@ Item {
         displayText: chosen < 0 ? placeholder : currentText
         Accessible.name: accessibleName
         Accessible.description: displayText
+        Accessible.onPressAction: popup.open()
         // Spelt out: Qt 6.4 does not wrap a delegate in a Component inside an inline component.
         delegate: Component {
             B.ItemDelegate {

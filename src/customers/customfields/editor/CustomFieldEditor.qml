@@ -213,6 +213,7 @@ Item {
                 displayText: currentIndex < 0 ? "Select type" : currentText
                 Accessible.name: "Field Type"
                 Accessible.description: displayText
+                Accessible.onPressAction: popup.open()
                 onActivated: (i) => editor.viewModel.fieldType = editor.viewModel.fieldTypes[i]
                 delegate: B.ItemDelegate {
                     required property var modelData

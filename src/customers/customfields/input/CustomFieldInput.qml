@@ -161,6 +161,7 @@ ColumnLayout {
             displayText: CustomFieldRules.pickerText(input.value, input.options, input.placeholder)
             Accessible.name: input.accessibleName
             Accessible.description: displayText
+            Accessible.onPressAction: popup.open()
             onActivated: (i) => input.edited(input.activeOptions[i].value)
             delegate: B.ItemDelegate {
                 required property var modelData
