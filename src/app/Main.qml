@@ -50,6 +50,16 @@ Rectangle {
         }
     }
     Component {
+        id: inboxPage
+        TicketInboxView {
+            id: p
+            viewModel: root.app.tickets.inboxViewModel(p)
+            tickets: root.app.tickets
+            nickname: root.app.router.nickname
+            openLink: function (url) { root.app.host.openLink(url) }
+        }
+    }
+    Component {
         id: customerSettingsPage
         SettingsGuard {
             checker: root.app.team.permissions
@@ -85,6 +95,7 @@ Rectangle {
                 anchors.fill: parent
                 focus: true
                 sourceComponent: root.app.page === "dashboard" ? dashboardPage
+                    : root.app.page === "inbox" ? inboxPage
                     : root.app.page === "ticket" ? ticketPage
                     : root.app.page === "customerSettings" ? customerSettingsPage : sectionPage
             }
