@@ -192,6 +192,25 @@ CREATE INDEX tickets_counts ON tickets(org_id, status_id, assigned_agent_id, pri
     first_sender);
 CREATE INDEX ticket_reads_user ON ticket_reads(user_id, ticket_id, last_read_at);
 )",
+    R"(
+CREATE TABLE attributes (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, description TEXT NOT NULL DEFAULT '',
+    attribute_type INTEGER NOT NULL, entry_type INTEGER NOT NULL DEFAULT 1,
+    entry_status INTEGER NOT NULL DEFAULT 0, created_by TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL);
+CREATE INDEX attributes_org ON attributes(org_id, attribute_type);
+CREATE TABLE custom_fields (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, entity_type TEXT NOT NULL, name TEXT NOT NULL,
+    label TEXT NOT NULL, field_type TEXT NOT NULL, placeholder TEXT NOT NULL DEFAULT '',
+    default_value TEXT NOT NULL DEFAULT '', tooltip TEXT NOT NULL DEFAULT '',
+    is_required INTEGER NOT NULL DEFAULT 0, options TEXT NOT NULL DEFAULT '[]',
+    sort_order INTEGER NOT NULL DEFAULT 0, entry_status INTEGER NOT NULL DEFAULT 1,
+    created_at TEXT NOT NULL);
+CREATE INDEX custom_fields_org ON custom_fields(org_id, entity_type, sort_order);
+CREATE TABLE custom_field_values (
+    entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, field_definition_id TEXT NOT NULL,
+    value TEXT NOT NULL, PRIMARY KEY(entity_type, entity_id, field_definition_id));
+CREATE INDEX custom_field_values_field ON custom_field_values(field_definition_id, value);
+)",
 };
 
 /// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.

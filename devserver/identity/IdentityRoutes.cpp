@@ -459,9 +459,11 @@ void registerIdentityRoutes(Router &router, Services &s)
     });
     router.add("GET", u"/api/attribute/type"_s, [](Request &r) -> Response {
         bool okay = true;
+        // No type: every type.
         const int type
-            = r.queryValue(u"type"_s).isEmpty() ? 0 : r.queryValue(u"type"_s).toInt(&okay);
-        if (!okay || type < 0 || type > 3) throw ApiError { 400, u"type must be 1, 2 or 3"_s };
+            = r.queryValue(u"type"_s).isEmpty() ? -1 : r.queryValue(u"type"_s).toInt(&okay);
+        if (!okay || type < -1 || type > 5)
+            throw ApiError { 400, u"type must be a whole number from 0 to 5"_s };
         return ok(reference::attributeTypes(type));
     });
 }

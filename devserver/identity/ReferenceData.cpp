@@ -36,8 +36,10 @@ const Attribute kAttributes[] = {
     { "b2", "Home", 2 },
     { "b3", "Billing", 2 },
     { "b4", "Shipping", 2 },
-    { "c1", "Work", 3 },
-    { "c2", "Personal", 3 },
+    // Types are numbered as at the organisation service: 0 Email, 1 Phone Number, 2 Address,
+    // 3 Tag, 4 Unit, 5 Payment Terms.
+    { "c1", "Work", 0 },
+    { "c2", "Personal", 0 },
 };
 
 QJsonObject toJson(const Country &c)
@@ -70,7 +72,7 @@ QJsonArray attributeTypes(int type)
 {
     QJsonArray out;
     for (const Attribute &a : kAttributes) {
-        if (type == 0 || a.type == type)
+        if (type < 0 || a.type == type)
             out.append(QJsonObject { { u"id"_s, QString::fromLatin1(a.id) },
                 { u"name"_s, QString::fromLatin1(a.name) }, { u"type"_s, a.type } });
     }

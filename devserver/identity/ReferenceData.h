@@ -13,7 +13,9 @@ namespace ombrel::devserver::reference {
 QJsonArray countries();
 std::optional<QJsonObject> country(const QString &id);
 
-/// Attribute types: 1 phone, 2 address, 3 e-mail. type 0 lists them all.
+/// Attribute types: 0 e-mail, 1 phone, 2 address (as the organisation service numbers
+/// them; 3 tag, 4 unit and 5 payment terms have no built-in entries). A negative type lists
+/// them all.
 QJsonArray attributeTypes(int type);
 std::optional<QJsonObject> attributeType(const QString &id);
 

@@ -34,6 +34,8 @@ void registerOrgRoutes(Router &router, Services &s)
     registerShellRoutes(router, s);
     registerDashboardRoutes(router, s);
     registerKnowledgeRoutes(router, s);
+    registerAttributeRoutes(router, s);
+    registerCustomFieldRoutes(router, s);
     s.sockets->onChatMessage
         = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
               int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };

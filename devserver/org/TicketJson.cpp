@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Http.h"
 #include "Time.h"
+#include "org/CustomFields.h"
 #include "storage/Storage.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,7 +35,8 @@ QString ticketSelect()
   p.name AS sla_name, p.response_time AS sla_response_minutes, p.resolution_time AS sla_resolution_minutes,
   (SELECT COUNT(*) FROM messages m WHERE m.ticket_id = t.id AND m.deleted = 0
      AND COALESCE(m.sender_id, '') <> ? AND m.created_at > COALESCE(
-       (SELECT r.last_read_at FROM ticket_reads r WHERE r.ticket_id = t.id AND r.user_id = ?), '')) AS unread
+       (SELECT r.last_read_at FROM ticket_reads r WHERE r.ticket_id = t.id AND r.user_id = ?), '')) AS unread,
+  )"_s + ticketFieldValuesColumn() + uR"(
 FROM tickets t
 LEFT JOIN ticket_statuses s ON s.id = t.status_id
 LEFT JOIN agents a ON a.id = t.assigned_agent_id
@@ -116,7 +118,7 @@ QJsonObject ticketJson(const QVariantMap &row, const QDateTime &now)
         { u"sla_response_due_at"_s, nullable(row.value(u"response_due_at"_s)) },
         { u"sla_resolution_due_at"_s, nullable(row.value(u"resolution_due_at"_s)) },
         { u"sla_resolution_reached_at"_s, nullable(row.value(u"resolved_at"_s)) },
-        { u"custom_field_values"_s, QJsonArray() },
+        { u"custom_field_values"_s, ticketFieldValuesJson(row.value(u"cf_values"_s)) },
     };
     auto minutes = [](const SlaClock &c) -> QJsonValue {
         return c.state == u"na"_s ? QJsonValue(QJsonValue::Null)

@@ -6,6 +6,7 @@
 #include "Time.h"
 #include "org/Events.h"
 #include "org/OrgRoutes.h"
+#include "org/CustomFields.h"
 #include "org/TicketJson.h"
 
 #include <QJsonArray>
@@ -179,6 +180,8 @@ void applyExtras(TicketQuery &q, const Request &r, const OrgContext &ctx)
         else
             q.add(u"("_s + response + u" OR "_s + resolution + u')', { now, until, now, until });
     }
+    for (const auto &[clause, binds] : customFieldFilterClauses(r.queryValue(u"cf_filters"_s)))
+        q.add(clause, binds);
     if (!value(u"created_after"_s).isEmpty())
         q.add(u"t.created_at >= ?"_s, { isoParam(r, u"created_after"_s) });
     if (!value(u"created_before"_s).isEmpty())

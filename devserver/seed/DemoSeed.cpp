@@ -8,6 +8,7 @@
 #include "DevServer.h"
 #include "Time.h"
 #include "org/SlaMonitor.h"
+#include "seed/CustomFieldSeed.h"
 #include "seed/Media.h"
 #include "storage/Storage.h"
 
@@ -119,6 +120,7 @@ QString createOrganization(Services &s, const UserRow &owner, const QString &nic
     db.exec(
         u"INSERT INTO agents(id, org_id, user_id, role_id, is_owner, created_at) VALUES(?,?,?,?,1,?)"_s,
         { idFor(u"agent/"_s + owner.email), id, owner.id, admin, now });
+    addDefaultAttributes(db, id, owner.displayName());
 
     struct Status {
         const char *name;
@@ -499,6 +501,8 @@ bool seedDemo(Services &s)
     const auto globexContacts = seedContacts(s, globex, u"globex"_s, 4, 15, d);
     seedTickets(s, acme, u"acme"_s, 250, acmeContacts, acmeAgents, users[u"demo"_s].id, d);
     seedTickets(s, globex, u"globex"_s, 40, globexContacts, globexAgents, users[u"sam"_s].id, d);
+    addDemoCustomFields(db, acme, u"acme"_s);
+    addDemoCustomFields(db, globex, u"globex"_s);
 
     for (const auto &[orgId, nick] :
         { std::pair { acme, u"acme"_s }, std::pair { globex, u"globex"_s } }) {

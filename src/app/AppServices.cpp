@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "customers/customfields/api/CustomFieldApis.h"
 #include "customers/customfields/records/CustomFieldRecords.h"
+#include "customers/customfields/settings/CustomerSettingsRules.h"
 #include "session/SessionRules.h"
 #include "team/permissions/PermissionChecker.h"
 
@@ -56,6 +57,8 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_session(m_base, m_host.bridge())
     , m_shell(m_base, m_host.bridge(), m_session)
     , m_tickets(m_base, m_shell)
+    , m_team(m_base.api, m_base.router, *m_shell.confirm(), *m_shell.toasts())
+    , m_customers(m_base.api, m_base.router, *m_shell.toasts(), *m_shell.confirm())
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -115,5 +118,7 @@ QString AppServices::page() const
         return u"inbox"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
+    if (!CustomerSettingsRules::screenOf(m_base.router.path()).isEmpty())
+        return u"customerSettings"_s;
     return u"section"_s;
 }

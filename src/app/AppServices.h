@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "customers/CustomerServices.h"
 #include "host/HostServices.h"
 #include "service/Foundation.h"
 #include "session/SessionServices.h"
 #include "shell/ShellServices.h"
+#include "team/TeamServices.h"
 #include "tickets/TicketServices.h"
 
 #include <QObject>
@@ -45,10 +47,13 @@ class AppServices : public QObject {
     Q_PROPERTY(SessionServices *session READ session CONSTANT)
     Q_PROPERTY(ShellServices *shell READ shell CONSTANT)
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
+    Q_PROPERTY(TeamServices *team READ team CONSTANT)
+    Q_PROPERTY(CustomerServices *customers READ customers CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket" (a conversation), "section"
-    /// (an in-organisation screen not built yet) or "notFound".
+    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket" (a conversation),
+    /// "section" (an in-organisation screen not built yet), "customerSettings" (attributes and
+    /// custom fields, under /<nick>/settings) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
     Q_PROPERTY(bool inShell READ inShell NOTIFY pageTitleChanged)
@@ -78,6 +83,8 @@ public:
     SessionServices *session() { return &m_session; }
     ShellServices *shell() { return &m_shell; }
     TicketServices *tickets() { return &m_tickets; }
+    TeamServices *team() { return &m_team; }
+    CustomerServices *customers() { return &m_customers; }
 
     QString pageTitle() const;
     QString page() const;
@@ -93,5 +100,7 @@ private:
     SessionServices m_session;
     ShellServices m_shell;
     TicketServices m_tickets;
+    TeamServices m_team;
+    CustomerServices m_customers;
     bool m_tryKeychain;
 };

@@ -2,9 +2,11 @@
 import QtQuick
 import QtQuick.Layouts
 import Ombrel.App
+import Ombrel.Customers
 import Ombrel.Host
 import Ombrel.Session
 import Ombrel.Shell
+import Ombrel.Team
 import Ombrel.Tickets
 import Ombrel.Ui
 
@@ -58,6 +60,13 @@ Rectangle {
         }
     }
     Component {
+        id: customerSettingsPage
+        SettingsGuard {
+            checker: root.app.team.permissions
+            CustomerSettingsPage { customers: root.app.customers; router: root.app.router }
+        }
+    }
+    Component {
         id: sectionPage
         SectionPlaceholderPage { app: root.app }
     }
@@ -87,7 +96,8 @@ Rectangle {
                 focus: true
                 sourceComponent: root.app.page === "dashboard" ? dashboardPage
                     : root.app.page === "inbox" ? inboxPage
-                    : root.app.page === "ticket" ? ticketPage : sectionPage
+                    : root.app.page === "ticket" ? ticketPage
+                    : root.app.page === "customerSettings" ? customerSettingsPage : sectionPage
             }
         }
     }

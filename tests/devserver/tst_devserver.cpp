@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 #include <QTcpSocket>
@@ -732,6 +733,140 @@ private Q_SLOTS:
             0);
         QCOMPARE(search(u"&types=7"_s).status, 422);
         QCOMPARE(m_http.get(QUrl(acme(u"/contacts/search?types=0"_s))).status, 401);
+    }
+
+    void attributesAndCustomFields()
+    {
+        const QString t = m_demo.access;
+        auto send = [&](const QByteArray &method, const QString &path, const QByteArray &body,
+                        const QString &token) {
+            return m_http.send(method, QUrl(acme(path)), body,
+                { { "Authorization", "Bearer " + token.toLatin1() },
+                    { "Content-Type", "application/json" } });
+        };
+        // The list answers names; every type has demo rows; types filter.
+        HttpResult r = m_http.get(QUrl(acme(u"/attribute/list?types=0&types=1&types=2&types=3&"
+                                             u"types=4&types=5&page=1&limit=200"_s)),
+            t);
+        QCOMPARE(r.status, 200);
+        QSet<QString> types;
+        for (const QJsonValue &a : r.json()[u"data"_s][u"items"_s].toArray())
+            types.insert(a[u"attribute_type"_s].toString());
+        QCOMPARE(types, QSet<QString>({ u"Email"_s, u"Phone Number"_s, u"Address"_s, u"Tag"_s,
+                            u"Unit"_s, u"Payment Terms"_s }));
+        r = m_http.get(QUrl(acme(u"/attribute/list?types=4&limit=10"_s)), t);
+        for (const QJsonValue &a : r.json()[u"data"_s][u"items"_s].toArray())
+            QCOMPARE(a[u"attribute_type"_s].toString(), u"Unit"_s);
+        QCOMPARE(m_http.get(QUrl(acme(u"/attribute/list?types=6"_s)), t).status, 400);
+        // Both services number the types alike: 0 is e-mail.
+        const QJsonArray emailLabels
+            = m_http.get(QUrl(acme(u"/attribute/type?type=0"_s)), t).json()[u"data"_s].toArray();
+        QVERIFY(!emailLabels.isEmpty());
+        for (const QJsonValue &a : emailLabels)
+            QCOMPARE(a[u"attribute_type"_s].toString(), u"Email"_s);
+        QCOMPARE(m_http.get(url(u"/api/attribute/type?type=0"_s), t).json()[u"data"_s][0]
+                     [u"name"_s].toString(),
+            u"Work"_s);
+
+        // Create, update (the type travels in the query), delete.
+        r = m_http.postJson(QUrl(acme(u"/attribute"_s)),
+            { { u"name"_s, u"Crate"_s }, { u"attribute_type"_s, 4 }, { u"entry_type"_s, 1 },
+                { u"entry_status"_s, 0 } },
+            t);
+        QCOMPARE(r.status, 201);
+        const QString attrId = r.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(r.json()[u"data"_s][u"created_by"_s].toString().isEmpty(), false);
+        QCOMPARE(send("PUT", u"/attribute?id="_s + attrId + u"&attribute_type=3"_s,
+                     R"({"name":"Crate","attribute_type":4})", t)
+                     .status,
+            404);
+        r = send("PUT", u"/attribute?id="_s + attrId + u"&attribute_type=4"_s,
+            R"({"name":"Box","attribute_type":4,"entry_type":1,"entry_status":1})", t);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()[u"data"_s][u"entry_status"_s].toString(), u"Inactive"_s);
+        QCOMPARE(send("POST", u"/attribute"_s, R"({"name":" ","attribute_type":9})", t).status, 422);
+        // Not a member: refused; a member without the organisation permission cannot write.
+        QCOMPARE(m_http.get(QUrl(acme(u"/attribute/list"_s)), m_sam.access).status, 403);
+        QCOMPARE(m_http.postJson(QUrl(m_base + u"/o/globex/api/attribute"_s),
+                         { { u"name"_s, u"X"_s }, { u"attribute_type"_s, 3 } }, t)
+                     .status,
+            403);
+        QCOMPARE(del(QUrl(acme(u"/attribute?id="_s + attrId + u"&attribute_type=4"_s)), t).status,
+            200);
+
+        // Definitions: the demo ones, then one of our own.
+        r = m_http.get(QUrl(acme(u"/custom-fields?entity_type=ticket"_s)), t);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.json()[u"data"_s].toArray().size() >= 5);
+        QCOMPARE(m_http.get(QUrl(acme(u"/custom-fields?entity_type=invoice"_s)), t).status, 400);
+        r = send("POST", u"/custom-fields"_s,
+            R"({"name":"severity","label":"Severity","field_type":"select","entity_type":"ticket",
+                "options":[{"label":"Low","value":"low","color":"#00ff00","is_active":true},
+                           {"label":"High","value":"high","color":"#ff0000","is_active":true}]})",
+            t);
+        QCOMPARE(r.status, 201);
+        const QString fieldId = r.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(send("POST", u"/custom-fields"_s,
+                     R"({"name":"severity","label":"Again","field_type":"text","entity_type":"ticket"})", t)
+                     .status,
+            422);
+        QCOMPARE(send("POST", u"/custom-fields"_s,
+                     R"({"name":"bad","label":"Bad","field_type":"select","entity_type":"ticket",
+                         "options":[{"label":"A,B","value":"a,b"}]})",
+                     t)
+                     .status,
+            422);
+
+        // Values on a ticket: checked against the definition, shown in the ticket record.
+        const QString ticket = createTicket(u"Custom field values"_s);
+        const QString values = u"/custom-field-values/ticket/"_s + ticket;
+        QCOMPARE(send("PUT", values,
+                     ("[{\"field_definition_id\":\"" + fieldId.toUtf8() + "\",\"value\":\"medium\"}]"), t)
+                     .status,
+            422);
+        QCOMPARE(send("PUT", values, R"({"not":"an array"})", t).status, 400);
+        r = send("PUT", values,
+            ("[{\"field_definition_id\":\"" + fieldId.toUtf8() + "\",\"value\":\"high\"}]"), t);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(m_http.get(QUrl(acme(values)), t).json()[u"data"_s][0][u"value"_s].toString(),
+            u"high"_s);
+        const QJsonObject record
+            = m_http.get(QUrl(acme(u"/tickets/"_s + ticket)), t).json()[u"data"_s].toObject();
+        bool shown = false;
+        for (const QJsonValue &v : record[u"custom_field_values"_s].toArray()) {
+            if (v[u"field_definition_id"_s].toString() != fieldId) continue;
+            shown = v[u"display_value"_s].toString() == u"High"_s
+                && v[u"display_color"_s].toString() == u"#ff0000"_s;
+        }
+        QVERIFY(shown);
+
+        // The ticket list honours cf_filters; malformed filters get a 400.
+        auto listed = [&](const QString &filters) {
+            QUrl u(acme(u"/tickets"_s));
+            u.setQuery(u"filter_type=all&limit=100&cf_filters="_s
+                + QString::fromLatin1(QUrl::toPercentEncoding(filters)));
+            return m_http.get(u, t);
+        };
+        r = listed(u"[{\"field_definition_id\":\""_s + fieldId + u"\",\"value\":\"high\"}]"_s);
+        QCOMPARE(r.status, 200);
+        const QJsonArray hits = r.json()[u"data"_s][u"items"_s].toArray();
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0][u"id"_s].toString(), ticket);
+        QCOMPARE(listed(u"[{\"field_definition_id\":\""_s + fieldId
+                     + u"\",\"value\":\"%\",\"op\":\"ilike\"}]"_s)
+                     .json()[u"data"_s][u"items"_s]
+                     .toArray()
+                     .size(),
+            0);
+        QCOMPARE(listed(u"{not json"_s).status, 400);
+        QCOMPARE(listed(u"[{\"value\":\"x\"}]"_s).status, 400);
+
+        // Toggle and delete; deleting takes the stored values with it.
+        r = send("PUT", u"/custom-fields/"_s + fieldId + u"/toggle-active"_s, {}, t);
+        QCOMPARE(r.json()[u"data"_s][u"entry_status"_s].toInt(), 0);
+        QCOMPARE(del(QUrl(acme(u"/custom-fields/"_s + fieldId)), t).status, 200);
+        QCOMPARE(m_http.get(QUrl(acme(values)), t).json()[u"data"_s].toArray().size(), 0);
+        QCOMPARE(send("PUT", u"/custom-fields/"_s + fieldId, R"({"label":"Gone"})", t).status, 404);
     }
 
     void badInputGetsClearErrors()

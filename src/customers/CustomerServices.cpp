@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "customers/CustomerServices.h"
+
+#include "core/Router.h"
+#include "customers/customfields/attributes/AttributeListViewModel.h"
+#include "customers/CustomersLogging.h"
+#include "customers/customfields/editor/CustomFieldEditorViewModel.h"
+#include "customers/customfields/input/CustomFieldFormModel.h"
+#include "customers/customfields/settings/CustomerSettingsRules.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService &toasts,
+    ConfirmDialogService &confirm, QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_router(router)
+    , m_toasts(toasts)
+    , m_confirm(confirm)
+    , m_attributes(api)
+    , m_attributeTypes(api)
+    , m_customFields(api)
+    , m_customFieldValues(api)
+{
+    connect(&m_router, &Router::changed, this, &CustomerServices::followRoute);
+    followRoute();
+}
+
+CustomerServices::~CustomerServices() = default;
+
+void CustomerServices::followRoute()
+{
+    const QString to = CustomerSettingsRules::redirectOf(m_router.path());
+    if (!to.isEmpty()) m_router.replace(to);
+}
+
+AttributeListViewModel *CustomerServices::attributeListViewModel(QObject *page)
+{
+    auto *vm = new AttributeListViewModel(
+        m_attributes, m_toasts, m_confirm, m_router.currentNickname(), page);
+    vm->reload();
+    return vm;
+}
+
+CustomFieldEditorViewModel *CustomerServices::customFieldEditorViewModel(
+    QObject *page, const QString &entityType)
+{
+    auto *vm = new CustomFieldEditorViewModel(
+        m_customFields, m_toasts, m_confirm, m_router.currentNickname(), entityType, page);
+    vm->reload();
+    return vm;
+}
+
+QString CustomerServices::settingsScreen(const QString &path) const
+{
+    return CustomerSettingsRules::screenOf(path);
+}
+
+QString CustomerServices::entityTypeOf(const QString &path) const
+{
+    return CustomerSettingsRules::entityTypeOf(path);
+}
+
+QString CustomerServices::frameOf(const QString &path) const
+{
+    return CustomerSettingsRules::frameOf(path);
+}
+
+QString CustomerServices::frameHeading(const QString &frame) const
+{
+    return CustomerSettingsRules::frameHeading(frame);
+}
+
+QVariantList CustomerServices::frameTabs(const QString &frame, const QString &path) const
+{
+    return CustomerSettingsRules::frameTabs(frame, path);
+}
+
+QVariantList CustomerServices::settingsLinks(const QString &nickname) const
+{
+    return CustomerSettingsRules::settingsLinks(nickname);
+}
+
+CustomFieldFormModel *CustomerServices::customFieldForm(
+    QObject *page, const QString &entityType, const QString &entityId)
+{
+    auto *form = new CustomFieldFormModel(page);
+    loadCustomFieldForm(form, m_router.currentNickname(), entityType, entityId);
+    return form;
+}
+
+QCoro::Task<bool> CustomerServices::loadCustomFieldForm(
+    QPointer<CustomFieldFormModel> form, QString nickname, QString entityType, QString entityId)
+{
+    QPointer<CustomerServices> self(this);
+    const ApiResponse defs = co_await m_customFields.active(nickname, entityType);
+    if (!self || !form) co_return false;
+    if (!defs.isSuccess()) {
+        qCWarning(lcCustomers) << "[customers] custom fields of" << entityType
+                               << "did not load:" << defs.message(u"no answer"_s);
+        co_return false;
+    }
+    const bool creating = entityId.isEmpty();
+    form->setDefinitions(CustomFieldDefinition::listFromData(defs.data()),
+        creating ? CustomFieldFormModel::Fill::Defaults : CustomFieldFormModel::Fill::Empty);
+    if (creating) co_return true;
+    const ApiResponse stored = co_await m_customFieldValues.get(nickname, entityType, entityId);
+    if (!self || !form) co_return false;
+    if (!stored.isSuccess()) {
+        qCWarning(lcCustomers) << "[customers] custom field values did not load:"
+                               << stored.message(u"no answer"_s);
+        co_return false;
+    }
+    form->setStoredValues(CustomFieldValueEntry::listFromData(stored.data()));
+    co_return true;
+}
