@@ -28,6 +28,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_session(m_base, m_host.bridge())
     , m_shell(m_base, m_host.bridge(), m_session)
     , m_tickets(m_base, m_shell)
+    , m_team(m_base.api, m_base.router, *m_shell.confirm(), *m_shell.toasts())
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -74,5 +75,13 @@ QString AppServices::page() const
         return u"dashboard"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
+    if (s.size() == 2 && s.at(1) == u"roles")
+        return u"roles"_s;
+    if (s.size() == 3 && s.at(1) == u"roles")
+        return u"roleEditor"_s;
+    if (s.size() >= 2 && s.at(1) == u"settings")
+        return u"settings"_s;
+    if (s.size() == 2 && s.at(1) == u"account")
+        return u"workspace"_s;
     return u"section"_s;
 }

@@ -5,6 +5,7 @@
 #include "service/Foundation.h"
 #include "session/SessionServices.h"
 #include "shell/ShellServices.h"
+#include "team/TeamServices.h"
 #include "tickets/TicketServices.h"
 
 #include <QObject>
@@ -45,10 +46,13 @@ class AppServices : public QObject {
     Q_PROPERTY(SessionServices *session READ session CONSTANT)
     Q_PROPERTY(ShellServices *shell READ shell CONSTANT)
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
+    Q_PROPERTY(TeamServices *team READ team CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "ticket" (a conversation), "section"
-    /// (an in-organisation screen not built yet) or "notFound".
+    /// "createOrganisation", "dashboard", "ticket" (a conversation), "roles",
+    /// "roleEditor" (new or edit), "settings" (the settings area),
+    /// "workspace" (the account page), "section" (an in-organisation screen
+    /// not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
     Q_PROPERTY(bool inShell READ inShell NOTIFY pageTitleChanged)
@@ -69,12 +73,14 @@ public:
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
     ApiClient &api() { return m_base.api; }
+    SecretStore &secrets() { return m_base.secrets; }
 
     // One wiring object per feature, in the order they are made.
     HostServices *host() { return &m_host; }
     SessionServices *session() { return &m_session; }
     ShellServices *shell() { return &m_shell; }
     TicketServices *tickets() { return &m_tickets; }
+    TeamServices *team() { return &m_team; }
 
     QString pageTitle() const;
     QString page() const;
@@ -90,5 +96,6 @@ private:
     SessionServices m_session;
     ShellServices m_shell;
     TicketServices m_tickets;
+    TeamServices m_team;
     bool m_tryKeychain;
 };
