@@ -53,11 +53,9 @@ Item {
             Item { Layout.preferredHeight: Theme.spacingS }
 
             // Header: title, search, total, create.
-            GridLayout {
+            RowLayout {
                 Layout.fillWidth: true
-                columns: page.narrow ? 1 : 4
-                columnSpacing: Theme.spacingM
-                rowSpacing: Theme.spacingS
+                spacing: Theme.spacingM
 
                 OLabel {
                     Layout.fillWidth: true
@@ -68,8 +66,7 @@ Item {
                 }
                 B.TextField {
                     id: searchField
-                    Layout.fillWidth: page.narrow
-                    Layout.preferredWidth: 260
+                    Layout.preferredWidth: page.narrow ? 160 : 260
                     placeholderText: "Search roles..."
                     text: page.viewModel.search
                     font.pixelSize: Theme.fontSizeBody
@@ -163,6 +160,8 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.bottomMargin: Theme.spacingS
+                    Layout.leftMargin: Theme.spacingM
+                    Layout.rightMargin: Theme.spacingM
                     visible: !page.narrow
                     spacing: Theme.spacingM
                     OLabel { Layout.preferredWidth: 260; text: "Role Name"; font.bold: true; color: Theme.textMuted }
@@ -184,12 +183,11 @@ Item {
                         color: Theme.surface
                         border.color: Theme.border
 
-                        GridLayout {
+                        RowLayout {
                             id: rowLayout
                             anchors.fill: parent
                             anchors.margins: Theme.spacingM
-                            columns: page.narrow ? 2 : 3
-                            columnSpacing: Theme.spacingM
+                            spacing: Theme.spacingM
 
                             RowLayout {
                                 Layout.preferredWidth: page.narrow ? -1 : 260
