@@ -171,6 +171,7 @@ Item {
                         required property bool expanded
                         required property string countText
                         required property bool allSelected
+                        required property int size
                         required property var permissions
                         Layout.fillWidth: true
                         implicitHeight: groupColumn.implicitHeight
@@ -258,24 +259,27 @@ Item {
                             }
 
                             Repeater {
-                                model: group.expanded && !group.wholeGroup ? group.permissions : []
+                                // A count, so that a change of the selection updates
+                                // the rows in place (keyboard focus stays on the switch).
+                                model: group.expanded && !group.wholeGroup ? group.size : 0
                                 delegate: RowLayout {
                                     id: permissionRow
-                                    required property var modelData
+                                    required property int index
+                                    readonly property var permission: group.permissions[index] || ({})
                                     Layout.fillWidth: true
                                     Layout.leftMargin: Theme.spacingXl
                                     Layout.rightMargin: Theme.spacingM
                                     Layout.bottomMargin: Theme.spacingS
                                     OLabel {
                                         Layout.fillWidth: true
-                                        text: permissionRow.modelData.label
+                                        text: permissionRow.permission.label || ""
                                         Accessible.name: ""
                                         Accessible.ignored: true
                                     }
                                     Toggle {
-                                        checked: permissionRow.modelData.selected
-                                        Accessible.name: permissionRow.modelData.label
-                                        onClicked: page.viewModel.groups.setSelected(permissionRow.modelData.id, !checked)
+                                        checked: !!permissionRow.permission.selected
+                                        Accessible.name: permissionRow.permission.label || ""
+                                        onClicked: page.viewModel.groups.setSelected(permissionRow.permission.id, !checked)
                                     }
                                 }
                             }
