@@ -87,6 +87,12 @@ private Q_SLOTS:
             QTest::keyClick(&desk.window, char(c.toLatin1()));
         QVERIFY(press(u"View Agents"_s));
         QVERIFY(press(u"Create Agents"_s));
+        // Another group's header (shown by its key on this screen) opens and closes it.
+        QVERIFY(!Accessibility::find(root, u"View ticket_status"_s));
+        QVERIFY(press(u"ticket_status"_s));
+        QVERIFY(waitFor(root, u"View ticket_status"_s));
+        QVERIFY(press(u"ticket_status"_s));
+        QTRY_VERIFY(!Accessibility::find(root, u"View ticket_status"_s));
         QVERIFY(press(u"Save"_s));
         QTRY_COMPARE_WITH_TIMEOUT(app.router()->path(), u"/acme/roles"_s, 10000);
 
