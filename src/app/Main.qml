@@ -82,6 +82,16 @@ Rectangle {
         WorkspacePlaceholderPage { app: root.app }
     }
     Component {
+        id: inboxPage
+        TicketInboxView {
+            id: p
+            viewModel: root.app.tickets.inboxViewModel(p)
+            tickets: root.app.tickets
+            nickname: root.app.router.nickname
+            openLink: function (url) { root.app.host.openLink(url) }
+        }
+    }
+    Component {
         id: sectionPage
         SectionPlaceholderPage { app: root.app }
     }
@@ -112,6 +122,7 @@ Rectangle {
                 sourceComponent: {
                     switch (root.app.page) {
                     case "dashboard": return dashboardPage
+                    case "inbox": return inboxPage
                     case "ticket": return ticketPage
                     case "roles": return rolesPage
                     case "roleEditor": return roleEditorPage
