@@ -25,6 +25,7 @@ void addOrgRoute(Router &router, Services &s, const QByteArray &method, const QS
 void registerOrgRoutes(Router &router, Services &s)
 {
     registerPermissionRoutes(router, s);
+    registerRoleRoutes(router, s);
     registerTicketRoutes(router, s);
     registerTicketConfigRoutes(router, s);
     registerParticipantRoutes(router, s);

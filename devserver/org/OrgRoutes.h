@@ -32,6 +32,7 @@ void registerChatRoutes(Router &router, Services &services);
 void registerUploadRoutes(Router &router, Services &services);
 void registerNotificationRoutes(Router &router, Services &services);
 void registerPermissionRoutes(Router &router, Services &services);
+void registerRoleRoutes(Router &router, Services &services);
 void registerShellRoutes(Router &router, Services &services);
 void registerDashboardRoutes(Router &router, Services &services);
 void registerKnowledgeRoutes(Router &router, Services &services);

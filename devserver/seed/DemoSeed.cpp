@@ -105,8 +105,13 @@ QString createOrganization(Services &s, const UserRow &owner, const QString &nic
         grant(db, admin, QString::fromLatin1(resource), kAll);
     for (const char *resource : kResources) {
         const QString r = QString::fromLatin1(resource);
-        if (r != u"role"_s)
-            grant(db, supervisor, r, r == u"agent"_s ? QStringList { u"read"_s } : kAll);
+        if (r == u"role"_s) continue; // roles stay with the administrators
+        if (r == u"agent"_s)
+            grant(db, supervisor, r, { u"read"_s });
+        else if (r == u"organization"_s)
+            grant(db, supervisor, r, { u"read"_s, u"update"_s });
+        else
+            grant(db, supervisor, r, kAll);
     }
     grant(db, agent, u"dashboard"_s, { u"read"_s });
     grant(db, agent, u"ticket"_s, kAll);

@@ -22,13 +22,6 @@ HostServices::Options hostOptions(DeepLinkDispatcher *deepLinks, const AppOption
     out.restart = options.restart;
     return out;
 }
-/// The inbox's organisation-wide filters follow the team's permission rule.
-QCoro::Task<bool> organisationFiltersAllowed(ApiClient &api, Router &router, QString nickname)
-{
-    PermissionChecker checker(api, router);
-    co_return co_await checker.organisationFiltersAllowed(nickname);
-}
-
 /// The inbox filters by the organisation's active ticket custom fields.
 QCoro::Task<QList<InboxChoice>> activeTicketFields(ApiClient &api, QString nickname)
 {
@@ -63,8 +56,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
     TicketServices::Outside ticketsOutside;
+    // The inbox's organisation-wide filters follow the team's permission rule.
     ticketsOutside.organisationWideAllowed = [this](QString nickname) {
-        return organisationFiltersAllowed(m_base.api, m_base.router, std::move(nickname));
+        return m_team.permissions()->organisationFiltersAllowed(std::move(nickname));
     };
     ticketsOutside.ticketFields = [this](QString nickname) {
         return activeTicketFields(m_base.api, std::move(nickname));
@@ -120,5 +114,13 @@ QString AppServices::page() const
         return u"ticket"_s;
     if (!CustomerSettingsRules::screenOf(m_base.router.path()).isEmpty())
         return u"customerSettings"_s;
+    if (s.size() == 2 && s.at(1) == u"roles")
+        return u"roles"_s;
+    if (s.size() == 3 && s.at(1) == u"roles")
+        return u"roleEditor"_s;
+    if (s.size() >= 2 && s.at(1) == u"settings")
+        return u"settings"_s;
+    if (s.size() == 2 && s.at(1) == u"account")
+        return u"workspace"_s;
     return u"section"_s;
 }

@@ -51,9 +51,11 @@ class AppServices : public QObject {
     Q_PROPERTY(CustomerServices *customers READ customers CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket" (a conversation),
-    /// "section" (an in-organisation screen not built yet), "customerSettings" (attributes and
-    /// custom fields, under /<nick>/settings) or "notFound".
+    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
+    /// (a conversation), "roles", "roleEditor" (new or edit), "settings" (the
+    /// settings area), "customerSettings" (attributes and custom fields, under
+    /// /<nick>/settings), "workspace" (the account page), "section" (an
+    /// in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
     Q_PROPERTY(bool inShell READ inShell NOTIFY pageTitleChanged)

@@ -50,6 +50,39 @@ Rectangle {
         }
     }
     Component {
+        id: rolesPage
+        PermissionGuard {
+            checker: root.app.team.permissions
+            resource: "role"
+            RolesListPage { id: p; viewModel: root.app.team.rolesListViewModel(p) }
+        }
+    }
+    Component {
+        id: roleEditorPage
+        // Made anew for each role (and for the new-role route).
+        Item {
+            readonly property string key: root.app.router.path
+            onKeyChanged: if (root.app.page === "roleEditor") { editor.active = false; editor.active = true }
+            Loader {
+                id: editor
+                anchors.fill: parent
+                focus: true
+                sourceComponent: RoleEditorPage { id: p; viewModel: root.app.team.roleEditorViewModel(p) }
+            }
+        }
+    }
+    Component {
+        id: settingsPage
+        SettingsGuard {
+            checker: root.app.team.permissions
+            SectionPlaceholderPage { app: root.app }
+        }
+    }
+    Component {
+        id: workspacePage
+        WorkspacePlaceholderPage { app: root.app }
+    }
+    Component {
         id: inboxPage
         TicketInboxView {
             id: p
@@ -94,10 +127,19 @@ Rectangle {
             Loader {
                 anchors.fill: parent
                 focus: true
-                sourceComponent: root.app.page === "dashboard" ? dashboardPage
-                    : root.app.page === "inbox" ? inboxPage
-                    : root.app.page === "ticket" ? ticketPage
-                    : root.app.page === "customerSettings" ? customerSettingsPage : sectionPage
+                sourceComponent: {
+                    switch (root.app.page) {
+                    case "dashboard": return dashboardPage
+                    case "inbox": return inboxPage
+                    case "ticket": return ticketPage
+                    case "roles": return rolesPage
+                    case "roleEditor": return roleEditorPage
+                    case "settings": return settingsPage
+                    case "workspace": return workspacePage
+                    case "customerSettings": return customerSettingsPage
+                    }
+                    return sectionPage
+                }
             }
         }
     }

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "team/TeamServices.h"
 
+#include "core/Router.h"
+#include "team/roles/RoleEditorViewModel.h"
+#include "team/roles/RolesListViewModel.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
 TeamServices::TeamServices(ApiClient &api, Router &router, ConfirmDialogService &confirm,
     ToastService &toasts, QObject *parent)
     : QObject(parent)
@@ -12,3 +20,21 @@ TeamServices::TeamServices(ApiClient &api, Router &router, ConfirmDialogService 
 { }
 
 TeamServices::~TeamServices() = default;
+
+RolesListViewModel *TeamServices::rolesListViewModel(QObject *page)
+{
+    auto *vm = new RolesListViewModel(m_api, m_router, m_confirm, m_toasts, page);
+    vm->start();
+    return vm;
+}
+
+RoleEditorViewModel *TeamServices::roleEditorViewModel(QObject *page)
+{
+    const QStringList s = m_router.path().split(u'/', Qt::SkipEmptyParts);
+    QString roleId;
+    if (s.size() == 3 && s.at(1) == "roles"_L1 && s.at(2) != "new"_L1)
+        roleId = QUrl::fromPercentEncoding(s.at(2).toUtf8());
+    auto *vm = new RoleEditorViewModel(m_api, m_router, m_router.currentNickname(), roleId, page);
+    vm->start();
+    return vm;
+}

@@ -8,6 +8,8 @@
 
 class ApiClient;
 class ConfirmDialogService;
+class RoleEditorViewModel;
+class RolesListViewModel;
 class Router;
 class ToastService;
 
@@ -17,11 +19,15 @@ class ToastService;
 /// page, so leaving a page releases its view model.
 ///
 /// QML: `team.permissions` is the PermissionChecker every PermissionGuard,
-/// SettingsGuard and PermissionGate takes.
+/// SettingsGuard and PermissionGate takes. C++ screens with an inline check
+/// take permissions() too (the inbox's organisation-wide filters:
+/// PermissionChecker::organisationFiltersAllowed).
 class TeamServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
+    Q_MOC_INCLUDE("team/roles/RoleEditorViewModel.h")
+    Q_MOC_INCLUDE("team/roles/RolesListViewModel.h")
     Q_PROPERTY(PermissionChecker *permissions READ permissions CONSTANT)
 public:
     TeamServices(ApiClient &api, Router &router, ConfirmDialogService &confirm,
@@ -29,6 +35,12 @@ public:
     ~TeamServices() override;
 
     PermissionChecker *permissions() { return &m_permissions; }
+
+    // View models of the pages, owned by \a page; each starts loading at once.
+    /// `/<nick>/roles`, page and search from the route's query.
+    Q_INVOKABLE RolesListViewModel *rolesListViewModel(QObject *page);
+    /// `/<nick>/roles/new` (create) or `/<nick>/roles/<id>` (edit), from the route.
+    Q_INVOKABLE RoleEditorViewModel *roleEditorViewModel(QObject *page);
 
 private:
     ApiClient &m_api;

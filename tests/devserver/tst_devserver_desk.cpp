@@ -208,6 +208,98 @@ private Q_SLOTS:
         QCOMPARE(del(org(u"acme"_s, u"/knowledge-base/"_s + id), m_demo).status, 200);
         QCOMPARE(m_http.get(org(u"acme"_s, u"/knowledge-base/"_s + id), m_demo).status, 404);
     }
+
+    // Roles belong to one organisation; writes need the role permission; the
+    // role-permission paths, which name no organisation, refuse another
+    // organisation's role.
+    void rolesAreScopedAndChecked()
+    {
+        const HttpResult made = m_http.postJson(org(u"acme"_s, u"/roles/"_s + m_acmeId),
+            { { u"name"_s, u" Night shift "_s }, { u"description"_s, u"Evenings"_s } }, m_demo);
+        QCOMPARE(made.status, 201);
+        QCOMPARE(made.json()[u"success"_s].toBool(), true);
+        const QString id = made.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(made.json()[u"data"_s][u"name"_s].toString(), u"Night shift"_s);
+        QCOMPARE(m_http
+                     .postJson(org(u"acme"_s, u"/roles/"_s + m_acmeId),
+                         { { u"name"_s, u"night SHIFT"_s } }, m_demo)
+                     .status,
+            422);
+        QCOMPARE(m_http
+                     .postJson(org(u"acme"_s, u"/roles/"_s + m_acmeId), { { u"name"_s, u" "_s } },
+                         m_demo)
+                     .status,
+            422);
+
+        // Two permissions of the catalogue replace the role's (none) as a whole.
+        const QJsonArray catalogue
+            = m_http.get(org(u"acme"_s, u"/permissions"_s), m_demo).json()[u"data"_s].toArray();
+        QVERIFY(catalogue.size() >= 2);
+        const QJsonArray two { catalogue.at(0)[u"id"_s], catalogue.at(1)[u"id"_s] };
+        const HttpResult assigned = m_http.putJson(
+            org(u"acme"_s, u"/role-permissions/"_s + id), { { u"permission_ids"_s, two } }, m_demo);
+        QCOMPARE(assigned.status, 200);
+        QCOMPARE(assigned.json()[u"success"_s].toBool(), true);
+        QCOMPARE(m_http.get(org(u"acme"_s, u"/role-permissions/"_s + id), m_demo)
+                     .json()[u"data"_s][u"permissions"_s]
+                     .toArray()
+                     .size(),
+            2);
+        QCOMPARE(m_http
+                     .putJson(org(u"acme"_s, u"/role-permissions/"_s + id),
+                         { { u"permission_ids"_s, QJsonArray { u"nope"_s } } }, m_demo)
+                     .status,
+            422);
+
+        // Sam owns globex, not acme: acme's role is not found from globex.
+        QCOMPARE(m_http.get(org(u"globex"_s, u"/role-permissions/"_s + id), m_sam).status, 404);
+        QCOMPARE(m_http
+                     .putJson(org(u"globex"_s, u"/role-permissions/"_s + id),
+                         { { u"permission_ids"_s, QJsonArray() } }, m_sam)
+                     .status,
+            404);
+        QCOMPARE(m_http.get(org(u"globex"_s, u"/roles/"_s + m_globexId + u'/' + id), m_sam).status,
+            404);
+        QCOMPARE(m_http.get(org(u"acme"_s, u"/roles/"_s + m_globexId), m_demo).status, 404);
+
+        // In globex Dana is a plain agent: she may list roles but not change them.
+        const HttpResult globexRoles = m_http.get(org(u"globex"_s, u"/roles/"_s + m_globexId), m_demo);
+        QCOMPARE(globexRoles.status, 200);
+        const QJsonArray roles = globexRoles.json()[u"data"_s][u"items"_s].toArray();
+        QCOMPARE(roles.size(), 3);
+        const QString heldRole = roles.at(0)[u"id"_s].toString(); // Administrator (by name), which Sam holds
+        QCOMPARE(m_http
+                     .postJson(org(u"globex"_s, u"/roles/"_s + m_globexId),
+                         { { u"name"_s, u"Mine"_s } }, m_demo)
+                     .status,
+            403);
+        QCOMPARE(m_http
+                     .putJson(org(u"globex"_s, u"/role-permissions/"_s + heldRole),
+                         { { u"permission_ids"_s, QJsonArray(catalogue) } }, m_demo)
+                     .status,
+            403);
+        const QJsonObject me
+            = m_http.get(org(u"globex"_s, u"/permissions/me"_s), m_demo).json()[u"data"_s].toObject();
+        QCOMPARE(me[u"is_owner"_s].toBool(), false);
+        QStringList held;
+        for (const QJsonValue &p : me[u"permissions"_s].toArray())
+            held << p[u"resource"_s].toString() + u'/' + p[u"action"_s].toString();
+        QVERIFY(held.contains(u"ticket/read"_s));
+        QVERIFY(!held.contains(u"organization/read"_s));
+        QVERIFY(!held.contains(u"insights/read"_s));
+        QVERIFY(!held.contains(u"role/read"_s));
+
+        // A role agents hold stays; an unused one goes, with its permissions.
+        QCOMPARE(del(org(u"globex"_s, u"/roles/"_s + m_globexId + u'/' + heldRole), m_sam).status,
+            409);
+        QCOMPARE(del(org(u"acme"_s, u"/roles/"_s + m_acmeId + u'/' + id), m_demo).status, 200);
+        QCOMPARE(m_http.get(org(u"acme"_s, u"/role-permissions/"_s + id), m_demo).status, 404);
+        QCOMPARE(m_http
+                     .get(org(u"acme"_s, u"/roles/"_s + m_acmeId, u"q=night"_s), m_demo)
+                     .json()[u"data"_s][u"pagination"_s][u"total"_s]
+                     .toInt(),
+            0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevServerDesk)

@@ -177,6 +177,46 @@ private Q_SLOTS:
         QCOMPARE(rig.org.count("GET", MePath), 3);
     }
 
+    // The guard made on one organisation's route whose answer arrives after
+    // the route moved to another organisation: the late "allowed" is
+    // dropped, the screen is never made, the new organisation's answer
+    // decides.
+    void guardDropsLateAnswers()
+    {
+        Rig rig;
+        QVERIFY(rig.isReady());
+        rig.router.navigate(u"/acme/roles"_s);
+        rig.org.enqueue("GET", MePath, Answer::json(200, me(true, {})).held());
+        rig.org.enqueue("GET", MePath, Answer::json(200, me(false, { { "role", "update" } })).held());
+
+        QQmlEngine engine;
+        engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
+            QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Ombrel.Team
+            PermissionGuard {
+                id: guard
+                property int made: 0
+                resource: "role"
+                Item { Component.onCompleted: guard.made++ }
+            })",
+            QUrl(u"qrc:/test/LateGuard.qml"_s));
+        std::unique_ptr<QObject> guard(component.createWithInitialProperties(
+            { { u"checker"_s, QVariant::fromValue(&rig.checker) } }));
+        QVERIFY2(guard, qPrintable(component.errorString()));
+        auto *gate = guard->property("gate").value<PermissionGate *>();
+        QTRY_COMPARE(rig.org.heldCount(), 1);
+        rig.router.navigate(u"/globex/roles"_s);
+        QTRY_COMPARE(rig.org.heldCount(), 2);
+        rig.org.releaseHeld(); // the owner answer for acme first, then globex's
+        QTRY_VERIFY(gate->isDenied());
+        QTest::qWait(50);
+        QVERIFY(gate->isDenied());
+        QCOMPARE(guard->property("made").toInt(), 0);
+    }
+
     void ownerOnlyAndSettingsGate()
     {
         Rig rig;

@@ -8,10 +8,14 @@
 using namespace Qt::Literals::StringLiterals;
 using TeamEndpoint::Scope;
 
-QCoro::Task<ApiResponse> RolesApi::list(QString nickname, int page, int limit, AbortToken abort)
+QCoro::Task<ApiResponse> RolesApi::list(
+    QString nickname, int page, int limit, QString search, AbortToken abort)
 {
+    QueryItems query { { u"page"_s, page }, { u"limit"_s, limit } };
+    const QString term = search.trimmed();
+    if (!term.isEmpty()) query.append({ u"q"_s, term });
     return TeamEndpoint::send(m_api, nickname, u"/api/roles/{org}", {}, Scope::NoOrganisationQuery,
-        { { u"page"_s, page }, { u"limit"_s, limit } }, RequestOptions::get(std::move(abort)));
+        query, RequestOptions::get(std::move(abort)));
 }
 
 QCoro::Task<ApiResponse> RolesApi::get(QString nickname, QString roleId, AbortToken abort)

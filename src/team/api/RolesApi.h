@@ -19,8 +19,11 @@ public:
         : m_api(api)
     { }
 
-    /// `data.items`, `data.pagination`.
-    QCoro::Task<ApiResponse> list(QString nickname, int page, int limit, AbortToken abort = {});
+    /// `data.items`, `data.pagination`. A non-empty \a search goes along as
+    /// `q` (roles whose name contains it; a service that does not filter
+    /// ignores it).
+    QCoro::Task<ApiResponse> list(QString nickname, int page, int limit, QString search = {},
+        AbortToken abort = {});
     /// The role is `data`, or the whole body when there is no `data`.
     QCoro::Task<ApiResponse> get(QString nickname, QString roleId, AbortToken abort = {});
     /// Name and description are sent as given; `data.id` is the new role's id.

@@ -14,6 +14,17 @@ QCoro::Task<ApiResponse> failure(QString text)
 
 } // namespace
 
+bool confirmed(const ApiResponse &answer)
+{
+    return answer.isOk() && answer.object().value("success"_L1).toBool(false);
+}
+
+QString failureText(const ApiResponse &answer, const QString &fallback)
+{
+    if (answer.isNetworkError() && !answer.errorText().isEmpty()) return answer.errorText();
+    return answer.message(fallback);
+}
+
 QString invalidIdText()
 {
     return u"Invalid identifier"_s;

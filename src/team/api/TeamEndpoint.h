@@ -15,6 +15,16 @@ enum class Scope {
     NoOrganisationQuery,
 };
 
+/// A 2xx answer whose envelope says `success: true`. The role and
+/// permission answers are read only when the flag is there: a missing flag
+/// is not taken for success here (ApiResponse::isSuccess() would).
+bool confirmed(const ApiResponse &answer);
+
+/// What to show for a failed answer: the transport's text when no answer
+/// arrived, else the answer's own message (ApiResponse::message), else
+/// \a fallback.
+QString failureText(const ApiResponse &answer, const QString &fallback);
+
 /// The failure for an id that would not name one path segment.
 QString invalidIdText();
 /// True when \a id can stand as one path segment (not empty, ".", "..").
