@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppServices.h"
 
+#include "core/Clock.h"
 #include "core/Logging.h"
 #include "session/SessionRules.h"
 
@@ -28,6 +29,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_session(m_base, m_host.bridge())
     , m_shell(m_base, m_host.bridge(), m_session)
     , m_tickets(m_base, m_shell)
+    , m_team(m_base.api, m_base.router, *m_shell.confirm(), *m_shell.toasts())
+    , m_analytics(m_base, m_session, Clock::system())
+    , m_knowledge(m_base, m_shell, [this](const QString &url) { m_host.openLink(url); })
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -74,5 +78,7 @@ QString AppServices::page() const
         return u"dashboard"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
+    if (s.size() == 2 && s.at(1) == u"knowledge-base")
+        return u"knowledgeBase"_s;
     return u"section"_s;
 }

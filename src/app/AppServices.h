@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analytics/AnalyticsServices.h"
 #include "host/HostServices.h"
+#include "knowledge/KnowledgeServices.h"
 #include "service/Foundation.h"
 #include "session/SessionServices.h"
 #include "shell/ShellServices.h"
+#include "team/TeamServices.h"
 #include "tickets/TicketServices.h"
 
 #include <QObject>
@@ -45,9 +48,13 @@ class AppServices : public QObject {
     Q_PROPERTY(SessionServices *session READ session CONSTANT)
     Q_PROPERTY(ShellServices *shell READ shell CONSTANT)
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
+    Q_PROPERTY(TeamServices *team READ team CONSTANT)
+    Q_PROPERTY(AnalyticsServices *analytics READ analytics CONSTANT)
+    Q_PROPERTY(KnowledgeServices *knowledge READ knowledge CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "ticket" (a conversation), "section"
+    /// "createOrganisation", "dashboard", "ticket" (a conversation),
+    /// "knowledgeBase", "section"
     /// (an in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
@@ -68,6 +75,7 @@ public:
     Router *router() { return &m_base.router; }
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
+    SecretStore &secrets() { return m_base.secrets; }
     ApiClient &api() { return m_base.api; }
 
     // One wiring object per feature, in the order they are made.
@@ -75,6 +83,9 @@ public:
     SessionServices *session() { return &m_session; }
     ShellServices *shell() { return &m_shell; }
     TicketServices *tickets() { return &m_tickets; }
+    TeamServices *team() { return &m_team; }
+    AnalyticsServices *analytics() { return &m_analytics; }
+    KnowledgeServices *knowledge() { return &m_knowledge; }
 
     QString pageTitle() const;
     QString page() const;
@@ -90,5 +101,8 @@ private:
     SessionServices m_session;
     ShellServices m_shell;
     TicketServices m_tickets;
+    TeamServices m_team;
+    AnalyticsServices m_analytics;
+    KnowledgeServices m_knowledge;
     bool m_tryKeychain;
 };

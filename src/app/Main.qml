@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
+import Ombrel.Analytics
 import Ombrel.App
 import Ombrel.Host
+import Ombrel.Knowledge
 import Ombrel.Session
 import Ombrel.Shell
+import Ombrel.Team
 import Ombrel.Tickets
 import Ombrel.Ui
 
@@ -35,7 +38,18 @@ Rectangle {
     }
     Component {
         id: dashboardPage
-        DashboardPlaceholderPage { app: root.app }
+        DashboardPage { id: p; viewModel: root.app.analytics.dashboardViewModel(p, root.app.router.nickname) }
+    }
+    Component {
+        id: knowledgeBasePage
+        PermissionGuard {
+            checker: root.app.team.permissions
+            resource: "knowledge_base"
+            KnowledgeBasePage {
+                id: p
+                viewModel: root.app.knowledge.knowledgeBaseViewModel(p, root.app.router.nickname)
+            }
+        }
     }
     Component {
         id: ticketPage
@@ -76,7 +90,8 @@ Rectangle {
                 anchors.fill: parent
                 focus: true
                 sourceComponent: root.app.page === "dashboard" ? dashboardPage
-                    : root.app.page === "ticket" ? ticketPage : sectionPage
+                    : root.app.page === "ticket" ? ticketPage
+                    : root.app.page === "knowledgeBase" ? knowledgeBasePage : sectionPage
             }
         }
     }

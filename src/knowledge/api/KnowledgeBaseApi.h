@@ -3,6 +3,7 @@
 
 #include "service/AbortToken.h"
 #include "service/ApiResponse.h"
+#include "service/Request.h"
 
 #include <QJsonObject>
 #include <QString>
