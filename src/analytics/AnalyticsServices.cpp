@@ -13,8 +13,8 @@ AnalyticsServices::AnalyticsServices(
     , m_clock(clock)
 { }
 
-DashboardViewModel *AnalyticsServices::dashboardViewModel(QObject *page, const QString &nickname)
+DashboardViewModel *AnalyticsServices::dashboardViewModel(QObject *page)
 {
-    return new DashboardViewModel(
-        m_base.api, m_base.state, m_session.organisations(), m_clock, nickname, page);
+    return new DashboardViewModel(m_base.api, m_base.state, m_session.organisations(), m_clock,
+        m_base.router.currentNickname(), page);
 }

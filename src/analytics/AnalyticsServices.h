@@ -21,8 +21,10 @@ public:
     AnalyticsServices(Foundation &base, SessionServices &session, Clock &clock,
         QObject *parent = nullptr);
 
-    /// The dashboard of the organisation of \a nickname, owned by \a page.
-    Q_INVOKABLE DashboardViewModel *dashboardViewModel(QObject *page, const QString &nickname);
+    /// The dashboard of the organisation the route is in, owned by \a page. The page keeps
+    /// this one view model for its life (the route changing to another organisation makes a
+    /// new page).
+    Q_INVOKABLE DashboardViewModel *dashboardViewModel(QObject *page);
 
 private:
     Foundation &m_base;

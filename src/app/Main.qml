@@ -38,7 +38,7 @@ Rectangle {
     }
     Component {
         id: dashboardPage
-        DashboardPage { id: p; viewModel: root.app.analytics.dashboardViewModel(p, root.app.router.nickname) }
+        DashboardPage { id: p; viewModel: root.app.analytics.dashboardViewModel(p) }
     }
     Component {
         id: knowledgeBasePage
@@ -47,7 +47,7 @@ Rectangle {
             resource: "knowledge_base"
             KnowledgeBasePage {
                 id: p
-                viewModel: root.app.knowledge.knowledgeBaseViewModel(p, root.app.router.nickname)
+                viewModel: root.app.knowledge.knowledgeBaseViewModel(p)
             }
         }
     }
@@ -87,6 +87,9 @@ Rectangle {
             }
 
             Loader {
+                // Another organisation is another page (and view model), even on the same route.
+                readonly property string nickname: root.app.router.nickname
+                onNicknameChanged: { active = false; active = true }
                 anchors.fill: parent
                 focus: true
                 sourceComponent: root.app.page === "dashboard" ? dashboardPage

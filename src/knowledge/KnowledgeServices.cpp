@@ -13,9 +13,8 @@ KnowledgeServices::KnowledgeServices(Foundation &base, ShellServices &shell,
     , m_openUrl(std::move(openUrl))
 { }
 
-KnowledgeBaseViewModel *KnowledgeServices::knowledgeBaseViewModel(
-    QObject *page, const QString &nickname)
+KnowledgeBaseViewModel *KnowledgeServices::knowledgeBaseViewModel(QObject *page)
 {
-    return new KnowledgeBaseViewModel(m_base.api, m_base.router, *m_shell.toasts(), *m_shell.confirm(),
-        m_openUrl, nickname, page);
+    return new KnowledgeBaseViewModel(m_base.api, m_base.router, *m_shell.toasts(),
+        *m_shell.confirm(), m_openUrl, m_base.router.currentNickname(), page);
 }

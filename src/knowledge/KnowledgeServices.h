@@ -21,9 +21,8 @@ public:
     KnowledgeServices(Foundation &base, ShellServices &shell,
         std::function<void(const QString &)> openUrl, QObject *parent = nullptr);
 
-    /// The knowledge base of the organisation of \a nickname, owned by \a page.
-    Q_INVOKABLE KnowledgeBaseViewModel *knowledgeBaseViewModel(
-        QObject *page, const QString &nickname);
+    /// The knowledge base of the organisation the route is in, owned by \a page.
+    Q_INVOKABLE KnowledgeBaseViewModel *knowledgeBaseViewModel(QObject *page);
 
 private:
     Foundation &m_base;

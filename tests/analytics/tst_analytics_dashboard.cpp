@@ -5,10 +5,20 @@
 #include "analytics/dashboard/DashboardViewModel.h"
 #include "core/Clock.h"
 #include "session/organisations/OrganisationService.h"
+#include "support/Accessibility.h"
 #include "support/ServiceHarness.h"
 
 #include <QJsonArray>
+#include <QLibraryInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Ombrel_AnalyticsPlugin)
+Q_IMPORT_QML_PLUGIN(Ombrel_UiPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = FakeService::Answer;
@@ -414,7 +424,77 @@ private Q_SLOTS:
         QCOMPARE(rig.vm.matchCount(), 0);
         QCOMPARE(rig.vm.page(), 1);
     }
+
+    void pageInBothLayouts()
+    {
+        // The real page offscreen: figures, tiles that open the inbox, the pager, and the
+        // compact layout's "Retry" after a failure; each control found and pressed by name.
+        Rig rig;
+        QJsonObject data = summary(4, 12);
+        data.insert(u"monthly_stats"_s,
+            QJsonArray { QJsonObject { { u"month"_s, u"Jul"_s }, { u"count"_s, 3 } },
+                QJsonObject { { u"month"_s, u"Aug"_s }, { u"count"_s, 9 } } });
+        data.insert(u"decision"_s,
+            QJsonObject { { u"scope"_s, u"organization"_s }, { u"sla_breached"_s, 2 },
+                { u"oldest_open"_s, QJsonObject { { u"id"_s, u"t1"_s }, { u"ticket_number"_s, u"TCK-1001"_s }, { u"age_hours"_s, 50 } } },
+                { u"highlights"_s, QJsonArray { u"Two tickets waited all night."_s } },
+                { u"by_agent"_s, QJsonArray { QJsonObject { { u"agent_name"_s, u"Sam"_s }, { u"breached"_s, 1 }, { u"active"_s, 4 } } } },
+                { u"worst"_s, QJsonArray { QJsonObject { { u"id"_s, u"t2"_s }, { u"ticket_number"_s, u"TCK-1002"_s }, { u"over_by_minutes"_s, 1500 } } } },
+                { u"reasons"_s,
+                    QJsonArray { QJsonObject { { u"key"_s, u"unassigned"_s }, { u"count"_s, 2 },
+                        { u"label"_s, u"Nobody picked it up"_s } } } } });
+        rig.org.setDefault("GET", DashboardPath, Answer::ok(data));
+        QQmlEngine engine;
+        engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
+            QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Ombrel.Analytics
+            DashboardPage { }
+        )", QUrl(u"qrc:/test/Dashboard.qml"_s));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root(component.createWithInitialProperties(
+            { { u"viewModel"_s, QVariant::fromValue(&rig.vm) } }));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(1200, 900);
+        auto *page = qobject_cast<QQuickItem *>(root.get());
+        page->setParentItem(window.contentItem());
+        page->setSize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(Accessibility::find(page, u"Organization Overview"_s));
+        for (const QString &name : { u"Good morning, Dana Demo"_s, u"My Work"_s,
+                 u"Urgent / Need Attention"_s, u"My Performance"_s, u"Why the SLA slipped"_s,
+                 u"Status ring"_s, u"Monthly Tickets"_s, u"12 tickets found"_s })
+            QVERIFY2(Accessibility::find(page, name), qPrintable(name));
+        QVERIFY(Accessibility::find(page, u"Sam 1 breached · 4 active"_s));
+        QVERIFY(Accessibility::find(page, u"Oldest: TCK-1001 · 2 days"_s));
+        QVERIFY(Accessibility::find(page, u"TCK-1002  Untitled · Unassigned · 1d over"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(page, u"Next →"_s)));
+        QCOMPARE(rig.vm.page(), 2);
+        QVERIFY(Accessibility::press(Accessibility::find(page, u"Page 1"_s)));
+        QCOMPARE(rig.vm.page(), 1);
+        QVERIFY(Accessibility::press(Accessibility::find(page, u"2 · Nobody picked it up"_s)));
+        QCOMPARE(rig.router.location(), u"/acme/tickets?filter=New&sla_breached=all"_s);
+        QVERIFY(Accessibility::press(Accessibility::find(page, u"Refresh"_s)));
+        QTRY_VERIFY(!rig.vm.loading());
+
+        // Narrow: the compact layout; a failure there still offers "Retry".
+        page->setWidth(700);
+        QTRY_VERIFY(Accessibility::find(page, u"Good morning, Dana"_s));
+        QVERIFY(Accessibility::find(page, u"Decision report · organization"_s));
+        QVERIFY(!Accessibility::find(page, u"My Performance"_s));
+        rig.org.enqueue("GET", DashboardPath, Answer::json(500, QJsonObject {}));
+        rig.vm.refresh();
+        QTRY_VERIFY(Accessibility::find(page, u"Failed to load dashboard"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(page, u"Retry"_s)));
+        QTRY_VERIFY(Accessibility::find(page, u"Good morning, Dana"_s));
+        page->setWidth(1000);
+        QTRY_VERIFY(Accessibility::find(page, u"My Performance"_s));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsDashboard)
+QTEST_MAIN(TestAnalyticsDashboard)
 #include "tst_analytics_dashboard.moc"

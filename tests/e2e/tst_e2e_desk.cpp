@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(kb.total(), 41);
 
         // Find
-        kb.setSearchText(u"zebra ribbon"_s);
+        kb.setSearchText(u"  Zebra Printer "_s);
         kb.submitSearch();
         QTRY_VERIFY(!kb.loading());
         QVERIFY(!kb.entryList().isEmpty());

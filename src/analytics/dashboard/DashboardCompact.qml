@@ -28,7 +28,8 @@ B.ScrollView {
         B.AbstractButton {
             id: header
             Layout.fillWidth: true
-            implicitHeight: headerColumn.implicitHeight + 2 * Theme.spacingM
+            padding: Theme.spacingM
+            implicitHeight: headerColumn.implicitHeight + topPadding + bottomPadding
             Accessible.role: Accessible.Button
             Accessible.name: compact.vm.organisationName
             Accessible.description: "Organizations"
@@ -41,8 +42,6 @@ B.ScrollView {
             }
             contentItem: ColumnLayout {
                 id: headerColumn
-                anchors.fill: parent
-                anchors.margins: Theme.spacingM
                 spacing: 0
                 OLabel { text: compact.vm.organisationName; font.weight: Font.DemiBold; font.pixelSize: Theme.fontSizeTitle; Accessible.ignored: true }
                 OLabel { text: compact.vm.nickname + " · Organization"; color: Theme.textMuted; Accessible.ignored: true }

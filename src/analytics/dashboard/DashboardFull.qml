@@ -17,6 +17,15 @@ B.ScrollView {
     contentWidth: availableWidth
     clip: true
 
+    component Figure: ColumnLayout {
+        property string label
+        property var value
+        Layout.fillWidth: true
+        spacing: 0
+        OLabel { text: String(parent.value === undefined ? "" : parent.value); font.pixelSize: Theme.fontSizeTitle; font.weight: Font.DemiBold }
+        OLabel { text: parent.label; color: Theme.textMuted; font.pixelSize: Theme.fontSizeSmall }
+    }
+
     ColumnLayout {
         width: full.availableWidth
         spacing: Theme.spacingL
@@ -100,10 +109,11 @@ B.ScrollView {
                         }
                     }
                 }
-                OButton {
-                    text: "Refresh"
-                    enabled: !full.vm.loading
-                    onClicked: full.vm.refresh()
+                OLabel {
+                    Layout.alignment: Qt.AlignTop
+                    text: full.vm.organisationName
+                    color: Theme.textMuted
+                    font.weight: Font.DemiBold
                 }
             }
 
@@ -167,7 +177,8 @@ B.ScrollView {
                                 id: reason
                                 required property var modelData
                                 Layout.fillWidth: true
-                                implicitHeight: reasonRow.implicitHeight + Theme.spacingS * 2
+                                padding: Theme.spacingS
+                                implicitHeight: reasonRow.implicitHeight + topPadding + bottomPadding
                                 hoverEnabled: true
                                 Accessible.role: Accessible.Link
                                 Accessible.name: modelData.chip
@@ -181,8 +192,6 @@ B.ScrollView {
                                 }
                                 contentItem: RowLayout {
                                     id: reasonRow
-                                    anchors.fill: parent
-                                    anchors.margins: Theme.spacingS
                                     spacing: Theme.spacingM
                                     OLabel {
                                         text: reason.modelData.count
@@ -264,7 +273,7 @@ B.ScrollView {
                     spacing: Theme.spacingL
                     Panel {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 1
                         title: "My Work"
                         subtitle: "Tickets assigned to you"
@@ -285,7 +294,7 @@ B.ScrollView {
                     }
                     Panel {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 1
                         title: "Urgent / Need Attention"
                         subtitle: "Org-wide tickets needing action"
@@ -304,22 +313,15 @@ B.ScrollView {
                     }
                     Panel {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
+                        Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 1
                         title: "My Performance"
                         subtitle: "Your output today"
                         RowLayout {
                             Layout.fillWidth: true
-                            Repeater {
-                                model: [["Resolved", full.vm.performance.resolved], ["Avg resp.", full.vm.performance.avgResponse], ["Rate", full.vm.performance.rate]]
-                                delegate: ColumnLayout {
-                                    required property var modelData
-                                    Layout.fillWidth: true
-                                    spacing: 0
-                                    OLabel { text: String(modelData[1]); font.pixelSize: Theme.fontSizeTitle; font.weight: Font.DemiBold }
-                                    OLabel { text: modelData[0]; color: Theme.textMuted; font.pixelSize: Theme.fontSizeSmall }
-                                }
-                            }
+                            Figure { label: "Resolved"; value: full.vm.performance.resolved }
+                            Figure { label: "Avg resp."; value: full.vm.performance.avgResponse }
+                            Figure { label: "Rate"; value: full.vm.performance.rate }
                         }
                         OLabel { text: "Completion progress"; font.pixelSize: Theme.fontSizeSmall; color: Theme.textMuted }
                         Rectangle {

@@ -8,9 +8,13 @@ Item {
     id: page
 
     required property DashboardViewModel viewModel
-    readonly property bool compact: width > 0 && width < 768
+    // Switched after the layout pass that changed the width, never inside it: swapping the
+    // layouts while a parent layout is arranging them destroys items it still holds.
+    property bool compact: false
+    onWidthChanged: Qt.callLater(page.chooseLayout)
+    function chooseLayout() { compact = width > 0 && width < 768 }
 
-    Component.onCompleted: viewModel.refresh()
+    Component.onCompleted: { chooseLayout(); viewModel.refresh() }
 
     Loader {
         anchors.fill: parent

@@ -83,7 +83,8 @@ Panel {
             id: row
             required property var modelData
             Layout.fillWidth: true
-            implicitHeight: cells.implicitHeight + Theme.spacingS * 2
+            padding: Theme.spacingS
+            implicitHeight: cells.implicitHeight + topPadding + bottomPadding
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Row
@@ -100,8 +101,6 @@ Panel {
             }
             contentItem: RowLayout {
                 id: cells
-                anchors.fill: parent
-                anchors.margins: Theme.spacingS
                 spacing: Theme.spacingM
                 ColumnLayout {
                     Layout.fillWidth: true; Layout.preferredWidth: 2; spacing: 0

@@ -14,7 +14,9 @@ B.AbstractButton {
     property color accent: Theme.accent
 
     implicitWidth: 140
-    implicitHeight: content.implicitHeight + 2 * Theme.spacingM
+    padding: Theme.spacingM
+    leftPadding: Theme.spacingL
+    implicitHeight: content.implicitHeight + topPadding + bottomPadding
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Link
@@ -39,9 +41,6 @@ B.AbstractButton {
     contentItem: ColumnLayout {
         id: content
         spacing: 2
-        anchors.fill: parent
-        anchors.leftMargin: Theme.spacingL
-        anchors.margins: Theme.spacingM
         OLabel {
             text: String(tile.value)
             font.pixelSize: Theme.fontSizeHeadline

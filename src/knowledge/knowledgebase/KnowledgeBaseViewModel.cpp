@@ -302,8 +302,12 @@ QCoro::Task<bool> KnowledgeBaseViewModel::saveDraft()
     const QJsonObject body = KbRules::writeBody(m_draft);
     m_saving = true;
     Q_EMIT dialogChanged();
-    const ApiResponse res = wasEditing ? co_await m_kb.update(m_nickname, m_draft.id, body)
-                                       : co_await m_kb.create(m_nickname, body);
+    // One co_await per statement: gcc 12 miscompiles co_await inside a conditional expression.
+    ApiResponse res;
+    if (wasEditing)
+        res = co_await m_kb.update(m_nickname, m_draft.id, body);
+    else
+        res = co_await m_kb.create(m_nickname, body);
     if (!self) co_return false;
     m_saving = false;
     if (!res.isSuccess()) {
