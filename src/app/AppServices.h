@@ -77,6 +77,7 @@ public:
     ClientState &state() { return m_base.state; }
     SecretStore &secrets() { return m_base.secrets; }
     ApiClient &api() { return m_base.api; }
+    SecretStore &secrets() { return m_base.secrets; }
 
     // One wiring object per feature, in the order they are made.
     HostServices *host() { return &m_host; }
