@@ -75,7 +75,6 @@ public:
     Router *router() { return &m_base.router; }
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
-    SecretStore &secrets() { return m_base.secrets; }
     ApiClient &api() { return m_base.api; }
     SecretStore &secrets() { return m_base.secrets; }
 
