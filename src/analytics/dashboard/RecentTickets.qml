@@ -62,6 +62,8 @@ Panel {
                 font.pixelSize: Theme.fontSizeSmall
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.ColumnHeader
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
             }
         }
     }

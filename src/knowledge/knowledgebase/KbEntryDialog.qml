@@ -12,7 +12,6 @@ B.Dialog {
     required property KnowledgeBaseViewModel viewModel
     readonly property var vm: viewModel
 
-    parent: B.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(560, parent ? parent.width - 32 : 560)
     modal: true
@@ -49,18 +48,15 @@ B.Dialog {
     contentItem: ColumnLayout {
         spacing: Theme.spacingS
 
-        OLabel { visible: dialog.vm.hasProducts; text: "Product"; font.weight: Font.DemiBold }
-        B.ComboBox {
+        OLabel { visible: dialog.vm.hasProducts; text: "Product"; font.weight: Font.DemiBold; Accessible.ignored: true }
+        KbPicker {
             visible: dialog.vm.hasProducts
             Layout.fillWidth: true
-            model: dialog.vm.productChoices
-            textRole: "label"
-            valueRole: "value"
-            currentIndex: dialog.vm.productChoices.findIndex(c => c.value === dialog.vm.product)
-            displayText: currentIndex < 0 ? "Choose a product" : currentText
-            onActivated: (index) => dialog.vm.product = dialog.vm.productChoices[index].value
-            Accessible.name: "Product"
-            Accessible.description: displayText
+            choices: dialog.vm.productChoices
+            current: dialog.vm.product
+            placeholder: "Choose a product"
+            accessibleName: "Product"
+            onChosen: (value) => dialog.vm.product = value
         }
         OLabel {
             visible: dialog.vm.hasProducts && dialog.vm.productNote.length > 0
@@ -70,7 +66,7 @@ B.Dialog {
             font.pixelSize: Theme.fontSizeSmall
         }
 
-        OLabel { text: "Question"; font.weight: Font.DemiBold }
+        OLabel { text: "Question"; font.weight: Font.DemiBold; Accessible.ignored: true }
         B.TextField {
             Layout.fillWidth: true
             placeholderText: "e.g. How do I reset my password?"
@@ -78,7 +74,7 @@ B.Dialog {
             onTextEdited: dialog.vm.question = text
             Accessible.name: "Question"
         }
-        OLabel { text: "Answer"; font.weight: Font.DemiBold }
+        OLabel { text: "Answer"; font.weight: Font.DemiBold; Accessible.ignored: true }
         B.ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: 110
@@ -92,7 +88,7 @@ B.Dialog {
                 background: Rectangle { color: Theme.surface; border.color: Theme.border; radius: Theme.radius }
             }
         }
-        OLabel { text: "Link"; font.weight: Font.DemiBold }
+        OLabel { text: "Link"; font.weight: Font.DemiBold; Accessible.ignored: true }
         B.TextField {
             Layout.fillWidth: true
             placeholderText: "https://help.example.com/articles/reset-password"
@@ -101,7 +97,7 @@ B.Dialog {
             onTextEdited: dialog.vm.link = text
             Accessible.name: "Link"
         }
-        OLabel { text: "Tags"; font.weight: Font.DemiBold }
+        OLabel { text: "Tags"; font.weight: Font.DemiBold; Accessible.ignored: true }
         B.TextField {
             Layout.fillWidth: true
             placeholderText: "billing, account, login"
@@ -111,18 +107,13 @@ B.Dialog {
         }
         OLabel { text: "Separate tags with commas."; color: Theme.textMuted; font.pixelSize: Theme.fontSizeSmall }
 
-        OLabel { text: "Visibility"; font.weight: Font.DemiBold }
-        B.ComboBox {
-            id: visibility
-            readonly property var choices: [{ value: "internal", label: "Internal only" }, { value: "public", label: "Public" }]
+        OLabel { text: "Visibility"; font.weight: Font.DemiBold; Accessible.ignored: true }
+        KbPicker {
             Layout.fillWidth: true
-            model: choices
-            textRole: "label"
-            valueRole: "value"
-            currentIndex: dialog.vm.visibility === "public" ? 1 : 0
-            onActivated: (index) => dialog.vm.visibility = choices[index].value
-            Accessible.name: "Visibility"
-            Accessible.description: displayText
+            choices: [{ value: "internal", label: "Internal only" }, { value: "public", label: "Public" }]
+            current: dialog.vm.visibility
+            accessibleName: "Visibility"
+            onChosen: (value) => dialog.vm.visibility = value
         }
         OLabel {
             Layout.fillWidth: true

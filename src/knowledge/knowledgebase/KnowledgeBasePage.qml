@@ -46,26 +46,19 @@ Item {
                     onAccepted: page.vm.submitSearch()
                     Accessible.name: "Search knowledge base..."
                 }
-                B.ComboBox {
-                    width: 170
-                    model: page.vm.visibilityChoices
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: Math.max(0, page.vm.visibilityChoices.findIndex(c => c.value === page.vm.visibilityFilter))
-                    onActivated: (index) => page.vm.visibilityFilter = page.vm.visibilityChoices[index].value
-                    Accessible.name: "Visibility filter"
-                    Accessible.description: displayText
+                KbPicker {
+                    choices: page.vm.visibilityChoices
+                    current: page.vm.visibilityFilter
+                    accessibleName: "Visibility filter"
+                    onChosen: (value) => page.vm.visibilityFilter = value
                 }
-                B.ComboBox {
+                KbPicker {
                     visible: page.vm.hasProducts
                     width: 190
-                    model: page.vm.productFilterChoices
-                    textRole: "label"
-                    valueRole: "value"
-                    currentIndex: Math.max(0, page.vm.productFilterChoices.findIndex(c => c.value === page.vm.productFilter))
-                    onActivated: (index) => page.vm.productFilter = page.vm.productFilterChoices[index].value
-                    Accessible.name: "Product filter"
-                    Accessible.description: displayText
+                    choices: page.vm.productFilterChoices
+                    current: page.vm.productFilter
+                    accessibleName: "Product filter"
+                    onChosen: (value) => page.vm.productFilter = value
                 }
                 OLabel {
                     height: Theme.controlHeight
@@ -135,7 +128,7 @@ Item {
                 RowLayout {
                     visible: !page.narrow
                     Layout.fillWidth: true
-                    Layout.bottomMargin: Theme.spacingS
+                    Layout.preferredHeight: 28
                     spacing: Theme.spacingM
                     Repeater {
                         model: page.columns
@@ -148,6 +141,8 @@ Item {
                             font.pixelSize: Theme.fontSizeSmall
                             font.weight: Font.DemiBold
                             Accessible.role: Accessible.ColumnHeader
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideRight
                         }
                     }
                 }
