@@ -28,10 +28,10 @@ QString fullGreeting(int hour, const QString &name);
 /// The compact layout's "Good morning, Dana" ("there" without a name).
 QString compactGreeting(int hour, const QString &name);
 
-/// "2d over", "1h over", "59m over" from minutes past the target. The unit is chosen on the
-/// unrounded value.
+/// "2d over", "1h over", "59m over" from minutes past the target. The minutes are rounded
+/// before the unit is chosen, so 59.6 reads "1h over", never "60m over".
 QString overrunText(double minutes);
-/// "2 days" from 48 hours on, else "47h".
+/// "2 days" from 48 hours on (after rounding to whole hours: 47.6 is "2 days"), else "47h".
 QString ageText(double hours);
 /// "—" for none or not above 0; "1h", "1h 5m" from 60 minutes on (after rounding to whole
 /// minutes), else "59m".
