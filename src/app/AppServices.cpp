@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppServices.h"
 
+#include "core/Clock.h"
 #include "core/Logging.h"
 #include "customers/customfields/api/CustomFieldApis.h"
 #include "customers/customfields/records/CustomFieldRecords.h"
@@ -52,6 +53,8 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_tickets(m_base, m_shell)
     , m_team(m_base.api, m_base.router, *m_shell.confirm(), *m_shell.toasts())
     , m_customers(m_base.api, m_base.router, *m_shell.toasts(), *m_shell.confirm())
+    , m_analytics(m_base, m_session, Clock::system())
+    , m_knowledge(m_base, m_shell, [this](const QString &url) { m_host.openLink(url); })
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -122,5 +125,7 @@ QString AppServices::page() const
         return u"settings"_s;
     if (s.size() == 2 && s.at(1) == u"account")
         return u"workspace"_s;
+    if (s.size() == 2 && s.at(1) == u"knowledge-base")
+        return u"knowledgeBase"_s;
     return u"section"_s;
 }

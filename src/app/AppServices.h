@@ -2,7 +2,9 @@
 #pragma once
 
 #include "customers/CustomerServices.h"
+#include "analytics/AnalyticsServices.h"
 #include "host/HostServices.h"
+#include "knowledge/KnowledgeServices.h"
 #include "service/Foundation.h"
 #include "session/SessionServices.h"
 #include "shell/ShellServices.h"
@@ -49,10 +51,12 @@ class AppServices : public QObject {
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
     Q_PROPERTY(TeamServices *team READ team CONSTANT)
     Q_PROPERTY(CustomerServices *customers READ customers CONSTANT)
+    Q_PROPERTY(AnalyticsServices *analytics READ analytics CONSTANT)
+    Q_PROPERTY(KnowledgeServices *knowledge READ knowledge CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
     /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
-    /// (a conversation), "roles", "roleEditor" (new or edit), "settings" (the
+    /// (a conversation), "knowledgeBase", "roles", "roleEditor" (new or edit), "settings" (the
     /// settings area), "customerSettings" (attributes and custom fields, under
     /// /<nick>/settings), "workspace" (the account page), "section" (an
     /// in-organisation screen not built yet) or "notFound".
@@ -87,6 +91,8 @@ public:
     TicketServices *tickets() { return &m_tickets; }
     TeamServices *team() { return &m_team; }
     CustomerServices *customers() { return &m_customers; }
+    AnalyticsServices *analytics() { return &m_analytics; }
+    KnowledgeServices *knowledge() { return &m_knowledge; }
 
     QString pageTitle() const;
     QString page() const;
@@ -104,5 +110,7 @@ private:
     TicketServices m_tickets;
     TeamServices m_team;
     CustomerServices m_customers;
+    AnalyticsServices m_analytics;
+    KnowledgeServices m_knowledge;
     bool m_tryKeychain;
 };

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
+import Ombrel.Analytics
 import Ombrel.App
 import Ombrel.Customers
 import Ombrel.Host
+import Ombrel.Knowledge
 import Ombrel.Session
 import Ombrel.Shell
 import Ombrel.Team
@@ -37,7 +39,18 @@ Rectangle {
     }
     Component {
         id: dashboardPage
-        DashboardPlaceholderPage { app: root.app }
+        DashboardPage { id: p; viewModel: root.app.analytics.dashboardViewModel(p) }
+    }
+    Component {
+        id: knowledgeBasePage
+        PermissionGuard {
+            checker: root.app.team.permissions
+            resource: "knowledge_base"
+            KnowledgeBasePage {
+                id: p
+                viewModel: root.app.knowledge.knowledgeBaseViewModel(p)
+            }
+        }
     }
     Component {
         id: ticketPage
@@ -125,6 +138,9 @@ Rectangle {
             }
 
             Loader {
+                // Another organisation is another page (and view model), even on the same route.
+                readonly property string nickname: root.app.router.nickname
+                onNicknameChanged: { active = false; active = true }
                 anchors.fill: parent
                 focus: true
                 sourceComponent: {
@@ -137,6 +153,7 @@ Rectangle {
                     case "settings": return settingsPage
                     case "workspace": return workspacePage
                     case "customerSettings": return customerSettingsPage
+                    case "knowledgeBase": return knowledgeBasePage
                     }
                     return sectionPage
                 }

@@ -214,7 +214,8 @@ private Q_SLOTS:
 
         m_router->navigate(u"/acme/dashboard"_s);
         QTRY_VERIFY(Accessibility::find(root, u"Switch organization"_s));
-        QVERIFY(Accessibility::find(root, u"<b>Acme</b>"_s)); // the dashboard's heading, as text
+        // The dashboard, whose service cannot be reached here: its error and "Retry".
+        QTRY_VERIFY(Accessibility::find(root, u"Retry"_s));
         QVERIFY(!Accessibility::find(root, u"Back"_s)); // top level
         for (const QString &name : { u"Dashboard"_s, u"Tickets"_s, u"Contacts"_s, u"Orgs"_s,
                  u"Reports"_s, u"Settings"_s, u"Search…"_s, u"Notifications"_s })
@@ -245,6 +246,11 @@ private Q_SLOTS:
         QVERIFY(Accessibility::find(window, u"Account"_s));
         QVERIFY(Accessibility::press(Accessibility::find(window, u"Account"_s)));
         QCOMPARE(m_router->path(), u"/acme/profile"_s);
+        // ... and the way to the knowledge base.
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Account menu"_s)));
+        QTRY_VERIFY(Accessibility::find(window, u"Knowledge Base"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(window, u"Knowledge Base"_s)));
+        QCOMPARE(m_router->path(), u"/acme/knowledge-base"_s);
 
         // A nickname without a stored organisation is not framed.
         m_router->navigate(u"/nobody/dashboard"_s);

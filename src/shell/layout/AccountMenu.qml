@@ -62,6 +62,10 @@ B.Menu {
         onTriggered: menu.shell.openProfile()
     }
     OMenuItem {
+        text: "Knowledge Base"
+        onTriggered: menu.shell.navigate("/" + menu.shell.nickname + "/knowledge-base")
+    }
+    OMenuItem {
         text: "Dark mode"
         checkable: true
         checked: menu.shell.darkMode
