@@ -7,10 +7,15 @@
 #include "host/updater/Updater.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QPointer>
 #include <QProcess>
+#include <qcorosignal.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +41,38 @@ void restartProcess()
     const QStringList args = QCoreApplication::arguments().mid(1);
     QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
     QCoreApplication::exit(0);
+}
+
+namespace {
+// One call to the bus daemon, waited for without blocking the event loop.
+QCoro::Task<QDBusMessage> askBus(QDBusConnection bus, QString method, QVariantList args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s,
+        u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, method);
+    call.setArguments(args);
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, 5000));
+    if (!watcher.isFinished()) co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    co_return watcher.reply();
+}
+} // namespace
+
+QCoro::Task<bool> notificationServerAvailable()
+{
+#ifdef Q_OS_LINUX
+    static const QString name = u"org.freedesktop.Notifications"_s;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) co_return false;
+    const QDBusMessage owned = co_await askBus(bus, u"NameHasOwner"_s, { name });
+    if (owned.type() == QDBusMessage::ReplyMessage && !owned.arguments().isEmpty()
+        && owned.arguments().constFirst().toBool())
+        co_return true;
+    // A server the bus starts on the first notification counts as there.
+    const QDBusMessage startable = co_await askBus(bus, u"ListActivatableNames"_s, {});
+    co_return startable.type() == QDBusMessage::ReplyMessage && !startable.arguments().isEmpty()
+        && startable.arguments().constFirst().toStringList().contains(name);
+#else
+    co_return true;
+#endif
 }
 
 namespace {
@@ -92,10 +129,12 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
         bridge.registerCommand(u"push"_s, QString::fromLatin1(command), fails(PushUnavailable));
 
     // notification, app, process
-    const auto allowed = deps.notificationsAllowed;
+    const auto allowed
+        = deps.notificationsAllowed ? deps.notificationsAllowed : notificationServerAvailable;
     bridge.registerCommand(u"notification"_s, u"is_permission_granted"_s,
         [allowed](QJsonObject) -> QCoro::Task<BridgeResult> {
-            co_return BridgeResult::answer(allowed ? allowed() : true);
+            const bool granted = co_await allowed();
+            co_return BridgeResult::answer(granted);
         });
     const QString version = deps.version;
     bridge.registerCommand(
