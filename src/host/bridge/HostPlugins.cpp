@@ -44,32 +44,42 @@ void restartProcess()
 }
 
 namespace {
-// One call to the bus daemon, waited for without blocking the event loop.
-QCoro::Task<QDBusMessage> askBus(QDBusConnection bus, QString method, QVariantList args)
+// One call to the bus daemon (not a coroutine: gcc 12 mishandles temporaries
+// inside co_await).
+QDBusPendingCall askBus(const QDBusConnection &bus, const QString &method, const QVariantList &args)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s,
         u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, method);
     call.setArguments(args);
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, 5000));
+    return bus.asyncCall(call, 5000);
+}
+
+// The first argument of the answer, once it came, without blocking the event loop.
+QCoro::Task<QVariant> answerOf(QDBusPendingCall call)
+{
+    QDBusPendingCallWatcher watcher(call);
     if (!watcher.isFinished()) co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
-    co_return watcher.reply();
+    const QDBusMessage reply = watcher.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return QVariant();
+    co_return reply.arguments().constFirst();
 }
 } // namespace
 
 QCoro::Task<bool> notificationServerAvailable()
 {
 #ifdef Q_OS_LINUX
-    static const QString name = u"org.freedesktop.Notifications"_s;
+    const QString name = u"org.freedesktop.Notifications"_s;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) co_return false;
-    const QDBusMessage owned = co_await askBus(bus, u"NameHasOwner"_s, { name });
-    if (owned.type() == QDBusMessage::ReplyMessage && !owned.arguments().isEmpty()
-        && owned.arguments().constFirst().toBool())
-        co_return true;
+    const QVariantList nameArgs { name };
+    const QDBusPendingCall ownerCall = askBus(bus, u"NameHasOwner"_s, nameArgs);
+    const QVariant owned = co_await answerOf(ownerCall);
+    if (owned.toBool()) co_return true;
     // A server the bus starts on the first notification counts as there.
-    const QDBusMessage startable = co_await askBus(bus, u"ListActivatableNames"_s, {});
-    co_return startable.type() == QDBusMessage::ReplyMessage && !startable.arguments().isEmpty()
-        && startable.arguments().constFirst().toStringList().contains(name);
+    const QDBusPendingCall listCall = askBus(bus, u"ListActivatableNames"_s, QVariantList());
+    const QVariant startable = co_await answerOf(listCall);
+    co_return startable.toStringList().contains(name);
 #else
     co_return true;
 #endif
