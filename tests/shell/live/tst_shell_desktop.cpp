@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <optional>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -269,16 +271,16 @@ private Q_SLOTS:
 
         // The main window as the program makes it; closing it goes to the tray.
         QQmlEngine engine;
-        MainWindow main(&engine, u"Ombrel Desk"_s, QIcon());
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        WindowVisibility visibility(&main);
+        MainWindow mainWindow(&engine, u"Ombrel Desk"_s, QIcon());
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        WindowVisibility visibility(&mainWindow);
         QVERIFY(visibility.isVisible());
         if (window == u"tray"_s) {
-            main.close();
-            QTRY_VERIFY(!main.isVisible());
+            mainWindow.close();
+            QTRY_VERIFY(!mainWindow.isVisible());
         } else if (window == u"minimised"_s) {
-            main.showMinimized();
+            mainWindow.showMinimized();
         }
         QTRY_COMPARE(visibility.isVisible(), window == u"shown"_s);
 

@@ -224,12 +224,12 @@ private Q_SLOTS:
         QSignalSpy gone(hub.sockets.first(), &QWebSocket::disconnected);
 
         if (refreshRefused) {
-            rig.h.org.setDefault("GET", u"/api/tickets"_s, FakeService::Answer::empty(401));
+            // Any request refused, and the refresh refused too.
+            rig.h.identity.setDefault("GET", u"/api/user"_s, FakeService::Answer::empty(401));
             rig.h.identity.setDefault(
                 "POST", u"/api/auth/refresh"_s, FakeService::Answer::empty(401));
-            const auto url = rig.h.api->orgUrl(u"acme"_s, u"/api/tickets"_s);
-            QVERIFY(url);
-            QCOMPARE(ServiceHarness::wait(rig.h.api->orgRequest(*url)).status(), 401);
+            QCOMPARE(ServiceHarness::wait(rig.h.api->identityRequest(u"/api/user"_s)).status(),
+                401);
             QVERIFY(rig.h.state->accessToken().isEmpty());
         } else {
             rig.h.state->clearSession();
