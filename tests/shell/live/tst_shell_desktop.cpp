@@ -307,15 +307,20 @@ private Q_SLOTS:
         LiveNotifications live(d);
 
         live.handle(event);
-        // An event that always notifies, after it: once it is there, anything
-        // the first one sent is there too (one connection keeps the order).
+        // Then an event that always notifies. Its check may overtake the first
+        // one's, so first let the first one's check go through the bus (a
+        // question of ours, answered after it); from then on the connection
+        // keeps the order, and once the fence is there anything sent before
+        // is there too.
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(QCoro::waitFor(HostPlugins::notificationServerAvailable()));
         live.handle(hubEvent(u"TICKET_STATUS"_s,
             { { u"id"_s, u"8"_s }, { u"ticket_number"_s, u"FENCE"_s } }));
         QTRY_VERIFY(m_server->summaries().contains(u"FENCE → updated"_s));
         QStringList expected;
         if (!summary.isEmpty()) expected << summary;
         expected << u"FENCE → updated"_s;
-        QCOMPARE(m_server->summaries(), expected);
+        QCOMPARE(m_server->summaries().join(u" | "_s), expected.join(u" | "_s));
     }
 };
 
