@@ -243,7 +243,7 @@ private Q_SLOTS:
                 u"T-7 added you"_s, false },
         };
         for (const Kind &k : kinds) {
-            for (const QString window : { u"shown"_s, u"tray"_s, u"minimised"_s }) {
+            for (const QString &window : { u"shown"_s, u"tray"_s, u"minimised"_s }) {
                 const bool hidden = window != u"shown"_s;
                 QTest::addRow("%s, %s", k.name, qPrintable(window))
                     << k.event << window
