@@ -103,10 +103,17 @@ QString markup(QByteArrayView data)
     static const QRegularExpression tag(u"<\\s*/?\\s*([A-Za-z][A-Za-z0-9]*)"_s);
     static const QStringList allowed { u"a"_s, u"b"_s, u"i"_s, u"s"_s, u"code"_s, u"pre"_s,
         u"br"_s, u"div"_s, u"blockquote"_s };
+    static const QRegularExpression href(u"href\\s*=\\s*\"([^\"]*)\""_s);
     const auto check = [&](const QString &html) -> QString {
         for (auto it = tag.globalMatch(html); it.hasNext();) {
             const QString name = it.next().captured(1).toLower();
             if (!allowed.contains(name)) return u"the output holds a <%1> tag"_s.arg(name);
+        }
+        // Only web addresses become links.
+        for (auto it = href.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1).toLower();
+            if (!target.startsWith(u"http://"_s) && !target.startsWith(u"https://"_s))
+                return u"a link to %1"_s.arg(target.left(40));
         }
         return {};
     };
@@ -114,14 +121,7 @@ QString markup(QByteArrayView data)
     for (const MessageMarkup::Block &block : MessageMarkup::parse(content)) {
         if (QString broken = check(block.html); !broken.isEmpty()) return broken;
     }
-    const QString line = content.section(u'\n', 0, 0);
-    if (QString broken = check(MessageMarkup::renderInline(line)); !broken.isEmpty())
-        return broken;
-    const QUrl target(MessageMarkup::linkTarget(line));
-    if (target.isValid() && !target.scheme().isEmpty() && target.scheme() != u"http"_s
-        && target.scheme() != u"https"_s && line.startsWith(u"www."_s))
-        return u"a www. address links to %1"_s.arg(target.scheme());
-    return {};
+    return check(MessageMarkup::renderInline(content.section(u'\n', 0, 0)));
 }
 
 QString deepLinks(QByteArrayView data)

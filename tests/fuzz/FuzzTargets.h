@@ -14,7 +14,7 @@ namespace FuzzTargets {
 /// object and array item below it.
 QString jsonReaders(QByteArrayView data);
 /// Message content through the markup renderer: only the renderer's own tags
-/// come out, and never an image.
+/// come out, never an image, and links only to web addresses.
 QString markup(QByteArrayView data);
 /// The second argument of a command line as a deep link and sign-in
 /// callback: only links of our scheme, never longer than allowed.
