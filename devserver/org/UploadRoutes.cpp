@@ -83,7 +83,7 @@ void registerUploadRoutes(Router &router, Services &s)
                            "VALUES(?,?,?,?,?,?,?,?)"_s,
                     { key, ctx.orgId, ticketId, ctx.user.id,
                         Storage::safeFileName(f.value(u"file_name"_s).toString()), mime,
-                        qint64(f.value(u"size_bytes"_s).toDouble()), expires });
+                        f.value(u"size_bytes"_s).toInteger(), expires });
                 grants.append(QJsonObject {
                     { u"upload_url"_s,
                         QString::fromUtf8(

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Records.h"
 
+#include "core/JsonNumbers.h"
+
 #include <QJsonValue>
 
 using namespace Qt::Literals::StringLiterals;
@@ -8,12 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 QString jsonText(const QJsonValue &v)
 {
     if (v.isString()) return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (d == double(qint64(d))) return QString::number(qint64(d));
-        return QString::number(d);
-    }
-    return {};
+    return JsonNumbers::text(v);
 }
 
 Organisation Organisation::fromJson(const QJsonObject &o)

@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/Envelope.h"
 
-#include <cmath>
+#include "core/JsonNumbers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // Numbers arrive as numbers or, from some services, as numeric strings.
-std::optional<double> number(const QJsonValue &v)
-{
-    if (v.isDouble()) return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok) return d;
-    }
-    return std::nullopt;
-}
-
 int wholeNumber(const QJsonValue &v, int fallback)
 {
-    const auto n = number(v);
-    if (!n || !std::isfinite(*n) || *n > 2e9 || *n < -2e9) return fallback;
-    return int(*n);
+    return JsonNumbers::integer(v).value_or(fallback);
 }
 
 } // namespace
@@ -35,9 +22,9 @@ Pagination Pagination::fromJson(const QJsonObject &o)
     p.limit = wholeNumber(o.value("limit"_L1), 0);
     p.total = wholeNumber(o.value("total"_L1), 0);
     int pages = 0;
-    if (number(o.value("totalPages"_L1)))
+    if (JsonNumbers::number(o.value("totalPages"_L1)))
         pages = wholeNumber(o.value("totalPages"_L1), 0);
-    else if (number(o.value("total_pages"_L1)))
+    else if (JsonNumbers::number(o.value("total_pages"_L1)))
         pages = wholeNumber(o.value("total_pages"_L1), 0);
     else if (p.limit > 0)
         pages = int((qint64(p.total) + p.limit - 1) / p.limit);

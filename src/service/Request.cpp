@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/Request.h"
 
+#include "core/JsonNumbers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,8 +74,8 @@ QString queryText(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (d == double(qint64(d))) return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
+        const QString whole = std::trunc(d) == d ? JsonNumbers::text(d) : QString();
+        return whole.isEmpty() ? QString::number(d, 'g', 15) : whole;
     }
     default:
         return value.toString();

@@ -15,6 +15,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+class FixedRandom : public RandomSource {
+public:
+    double uniform() override { return 0.0; }
+};
+} // namespace
+
 class TestE2eConversation : public QObject {
     Q_OBJECT
 
@@ -26,6 +33,47 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
+    }
+
+    // The channel belongs to the session: signing out closes it, and the
+    // reconnect that a drop would start never comes.
+    void sessionEndClosesTheChannel()
+    {
+        const auto tokens = m_http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        QVERIFY(!tokens.access.isEmpty());
+        PersistedStore persisted(m_root.filePath(u"state-end.json"_s));
+        SecretStore secrets(persisted);
+        Router router;
+        ClientState state(persisted, secrets, router);
+        state.storeTokens(tokens.access, tokens.refresh);
+        const HttpResult orgs
+            = m_http.get(QUrl(m_server.baseUrl()
+                             + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+                tokens.access);
+        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
+            if (v.toObject().value(u"nick_name").toString() == u"acme")
+                QVERIFY(state.saveOrganisation(v.toObject()));
+        router.navigate(u"/acme/tickets"_s);
+        const HttpResult step
+            = m_http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });
+        const QString ticketId
+            = step.json().value(u"data").toObject().value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+
+        QNetworkAccessManager network;
+        ApiClient api(network, state, { m_server.baseUrl() });
+        ConfirmDialogService confirm;
+        FixedRandom quickest; // the first reconnect would come after 500 ms
+        ChatViewModel chat(api, state, confirm, quickest);
+        QCoro::waitFor(chat.open(u"acme"_s, ticketId));
+        QTRY_VERIFY(chat.connected());
+
+        state.clearSession();
+        QVERIFY(!chat.connected());
+        QTest::qWait(1000);
+        QVERIFY(!chat.connected());
+        QCOMPARE(chat.reconnectAttempt(), 0);
     }
 
     void liveConversation()

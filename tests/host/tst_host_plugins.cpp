@@ -13,6 +13,7 @@ class TestHostPlugins : public QObject {
 
     QList<QUrl> m_opened;
     int m_restarts = 0;
+    bool m_notifications = false; // the desktop's answer (the real one: tst_shell_desktop)
     DeepLinkDispatcher m_links { { u"io.ombrel.ombreldesk"_s } };
     HostBridge m_bridge;
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
             return true;
         };
         deps.restart = [this] { ++m_restarts; };
+        deps.notificationsAllowed = [this]() -> QCoro::Task<bool> { co_return m_notifications; };
         HostPlugins::registerAll(m_bridge, deps);
     }
 
@@ -96,7 +98,9 @@ private Q_SLOTS:
         QCOMPARE(heard, QStringList { u"io.ombrel.ombreldesk://oauth/callback?code=2"_s });
 
         QCOMPARE(call(u"plugin:app|version"_s).value.toString(), u"0.1.20"_s);
-        QVERIFY(call(u"plugin:notification|is_permission_granted"_s).value.toBool());
+        QCOMPARE(call(u"plugin:notification|is_permission_granted"_s).value, QJsonValue(false));
+        m_notifications = true;
+        QCOMPARE(call(u"plugin:notification|is_permission_granted"_s).value, QJsonValue(true));
         QVERIFY(call(u"plugin:process|restart"_s).ok);
         QCOMPARE(m_restarts, 1);
     }

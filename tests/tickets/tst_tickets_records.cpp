@@ -33,6 +33,8 @@ QString fieldOf(const Ticket &t, const QString &name)
     if (name == "unread_count"_L1) return QString::number(t.unreadCount);
     if (name == "title"_L1) return t.displayTitle();
     if (name == "priority"_L1) return QString::number(t.priority);
+    if (name == "ticket_number"_L1) return t.ticketNumber;
+    if (name == "id"_L1) return t.id;
     return u"?"_s;
 }
 
@@ -252,6 +254,55 @@ private Q_SLOTS:
         QFETCH(QString, card);
         QCOMPARE(TicketPriority::label(priority), detail);
         QCOMPARE(TicketPriority::cardLabel(priority), card);
+    }
+
+    // Numbers that do not fit the field read as absent (the field's default),
+    // never as whatever an out-of-range conversion makes of them.
+    void outOfRangeNumbersReadAsAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number beyond 64 bits")
+            << QByteArray(R"({"ticket_number": 44000000000000000000})") << u"ticket_number"_s
+            << QString();
+        QTest::newRow("negative number beyond 64 bits")
+            << QByteArray(R"({"ticket_number": -4.4e19})") << u"ticket_number"_s << QString();
+        QTest::newRow("number beyond 32 bits is fine as text")
+            << QByteArray(R"({"ticket_number": 4800000000})") << u"ticket_number"_s
+            << u"4800000000"_s;
+        QTest::newRow("exact id beyond 2^53")
+            << QByteArray(R"({"id": 9007199254740993})") << u"id"_s << u"9007199254740993"_s;
+        QTest::newRow("priority beyond int") << QByteArray(R"({"priority": 4800000000})")
+                                             << u"priority"_s << u"-1"_s;
+        QTest::newRow("priority text beyond int") << QByteArray(R"({"priority": "4800000000"})")
+                                                  << u"priority"_s << u"-1"_s;
+        QTest::newRow("priority with a fraction") << QByteArray(R"({"priority": 2.7})")
+                                                  << u"priority"_s << u"2"_s;
+        QTest::newRow("unread beyond 64 bits") << QByteArray(R"({"unread_count": 4.4e19})")
+                                               << u"unread_count"_s << u"0"_s;
+        QTest::newRow("page total beyond int")
+            << QByteArray(R"({"data": {"items": [], "pagination": {"total": 4800000000}}})")
+            << u"total"_s
+            << u"0"_s;
+        QTest::newRow("count beyond int") << QByteArray(R"({"open": -4800000000})")
+                                          << u"open"_s << u"0"_s;
+    }
+    void outOfRangeNumbersReadAsAbsent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        const QJsonDocument doc = QJsonDocument::fromJson(json);
+        QVERIFY(doc.isObject());
+        QString actual;
+        if (field == u"total"_s)
+            actual = QString::number(MessagePage::fromBody(doc.object()).total);
+        else if (field == u"open"_s)
+            actual = QString::number(TicketCounts::fromData(doc.object()).value(field));
+        else
+            actual = fieldOf(Ticket::fromJson(doc.object()), field);
+        QCOMPARE(actual, expected);
     }
 
     void counts_data()

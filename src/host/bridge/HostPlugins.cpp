@@ -7,10 +7,15 @@
 #include "host/updater/Updater.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QPointer>
 #include <QProcess>
+#include <qcorosignal.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +41,48 @@ void restartProcess()
     const QStringList args = QCoreApplication::arguments().mid(1);
     QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
     QCoreApplication::exit(0);
+}
+
+namespace {
+// One call to the bus daemon (not a coroutine: gcc 12 mishandles temporaries
+// inside co_await).
+QDBusPendingCall askBus(const QDBusConnection &bus, const QString &method, const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s,
+        u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, method);
+    call.setArguments(args);
+    return bus.asyncCall(call, 5000);
+}
+
+// The first argument of the answer, once it came, without blocking the event loop.
+QCoro::Task<QVariant> answerOf(QDBusPendingCall call)
+{
+    QDBusPendingCallWatcher watcher(call);
+    if (!watcher.isFinished()) co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    const QDBusMessage reply = watcher.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return QVariant();
+    co_return reply.arguments().constFirst();
+}
+} // namespace
+
+QCoro::Task<bool> notificationServerAvailable()
+{
+#ifdef Q_OS_LINUX
+    const QString name = u"org.freedesktop.Notifications"_s;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) co_return false;
+    const QVariantList nameArgs { name };
+    const QDBusPendingCall ownerCall = askBus(bus, u"NameHasOwner"_s, nameArgs);
+    const QVariant owned = co_await answerOf(ownerCall);
+    if (owned.toBool()) co_return true;
+    // A server the bus starts on the first notification counts as there.
+    const QDBusPendingCall listCall = askBus(bus, u"ListActivatableNames"_s, QVariantList());
+    const QVariant startable = co_await answerOf(listCall);
+    co_return startable.toStringList().contains(name);
+#else
+    co_return true;
+#endif
 }
 
 namespace {
@@ -92,10 +139,12 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps)
         bridge.registerCommand(u"push"_s, QString::fromLatin1(command), fails(PushUnavailable));
 
     // notification, app, process
-    const auto allowed = deps.notificationsAllowed;
+    const auto allowed
+        = deps.notificationsAllowed ? deps.notificationsAllowed : notificationServerAvailable;
     bridge.registerCommand(u"notification"_s, u"is_permission_granted"_s,
         [allowed](QJsonObject) -> QCoro::Task<BridgeResult> {
-            co_return BridgeResult::answer(allowed ? allowed() : true);
+            const bool granted = co_await allowed();
+            co_return BridgeResult::answer(granted);
         });
     const QString version = deps.version;
     bridge.registerCommand(

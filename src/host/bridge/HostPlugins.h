@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <qcorotask.h>
 
 #include <functional>
 
@@ -20,8 +21,9 @@ struct HostPluginDeps {
     std::function<bool(const QUrl &)> openUrl;
     /// Starts the program anew and ends this process.
     std::function<void()> restart;
-    /// Whether desktop notifications can be shown.
-    std::function<bool()> notificationsAllowed;
+    /// Whether desktop notifications can be shown; none: whether a
+    /// notification server answers on the session bus.
+    std::function<QCoro::Task<bool>()> notificationsAllowed;
 };
 
 namespace HostPlugins {
@@ -36,6 +38,11 @@ void registerAll(HostBridge &bridge, const HostPluginDeps &deps);
 /// The system opener and restart of a real process.
 bool openWithDesktop(const QUrl &url);
 void restartProcess();
+
+/// Whether a desktop notification would reach the user: on Linux, whether
+/// org.freedesktop.Notifications has an owner on the session bus (or can
+/// be started there by the bus); elsewhere the tray shows them.
+QCoro::Task<bool> notificationServerAvailable();
 
 /// Only http, https and mailto URLs may leave the program.
 bool isOpenableUrl(const QUrl &url);

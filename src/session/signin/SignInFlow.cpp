@@ -3,6 +3,7 @@
 
 #include "core/ClientState.h"
 #include "core/Clock.h"
+#include "core/JsonNumbers.h"
 #include "core/KeyValueStore.h"
 #include "core/Logging.h"
 #include "service/ApiClient.h"
@@ -118,7 +119,8 @@ QCoro::Task<SignInFlow::Finished> SignInFlow::finish(QUrlQuery callback)
         co_return result;
     }
     const QJsonValue createdAt = record ? record->value(u"createdAt") : QJsonValue();
-    if (!createdAt.isDouble() || m_clock.nowMs() - qint64(createdAt.toDouble()) > FlowLifetimeMs) {
+    const auto created = createdAt.isDouble() ? JsonNumbers::whole(createdAt) : std::nullopt;
+    if (!created || *created < m_clock.nowMs() - FlowLifetimeMs) {
         result.error = u"Login took too long — please try again"_s;
         co_return result;
     }

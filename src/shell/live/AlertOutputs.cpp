@@ -8,7 +8,7 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QMediaDevices>
@@ -30,13 +30,15 @@ void DBusDesktopNotifier::show(const QString &title, const QString &body, const 
         qCWarning(lcNotify) << "[notifications] no session bus for desktop notifications";
         return;
     }
-    QDBusInterface iface(u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
-        u"org.freedesktop.Notifications"_s, bus);
+    // A plain call: no introspection round trip that would block the window.
+    QDBusMessage notify = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+        u"/org/freedesktop/Notifications"_s, u"org.freedesktop.Notifications"_s, u"Notify"_s);
     // The server reads body markup; ours is plain text.
-    QString plain = body.toHtmlEscaped();
+    const QString plain = body.toHtmlEscaped();
     const uint replaces = tag.isEmpty() ? 0u : m_ids.value(tag, 0u);
-    QDBusPendingCall call = iface.asyncCall(u"Notify"_s, u"Ombrel Desk"_s, replaces, QString(),
-        title, plain, QStringList(), QVariantMap(), int(-1));
+    notify.setArguments({ u"Ombrel Desk"_s, replaces, QString(), title, plain, QStringList(),
+        QVariantMap(), int(-1) });
+    QDBusPendingCall call = bus.asyncCall(notify);
     auto *watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, tag](auto *w) {
         QDBusPendingReply<uint> reply = *w;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LiveSources.h"
 
+#include <QEvent>
 #include <QNetworkInformation>
 #include <QWindow>
 
@@ -12,19 +13,35 @@ void VisibilitySource::setVisible(bool visible)
 }
 
 WindowVisibility::WindowVisibility(QWindow *window, QObject *parent)
-    : VisibilitySource(window && window->isVisible(), parent)
+    : VisibilitySource(canBeSeen(window), parent)
     , m_window(window)
 {
     if (!window) return;
     connect(window, &QWindow::visibleChanged, this, &WindowVisibility::update);
     connect(window, &QWindow::windowStateChanged, this, &WindowVisibility::update);
+    // Exposure has no signal of its own: the window system's expose events
+    // tell when the window went off screen or came back.
+    window->installEventFilter(this);
     update();
+}
+
+bool WindowVisibility::canBeSeen(const QWindow *window)
+{
+    return window && window->isVisible() && window->isExposed()
+        && !(window->windowStates() & Qt::WindowMinimized);
+}
+
+bool WindowVisibility::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Expose)
+        // After the window has taken it in: exposure is read from the window.
+        QMetaObject::invokeMethod(this, &WindowVisibility::update, Qt::QueuedConnection);
+    return false;
 }
 
 void WindowVisibility::update()
 {
-    setVisible(
-        m_window && m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized));
+    setVisible(canBeSeen(m_window));
 }
 
 void ReachabilitySource::setOnline(bool online)

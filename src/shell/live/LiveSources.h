@@ -6,8 +6,9 @@
 
 class QWindow;
 
-/// Whether the main window can be seen (shown and not minimised). The base
-/// class is set from outside; WindowVisibility follows a real window.
+/// Whether the main window can be seen: shown, not minimised and on screen.
+/// The base class is set from outside; WindowVisibility follows a real
+/// window.
 class VisibilitySource : public QObject {
     Q_OBJECT
 public:
@@ -25,10 +26,18 @@ private:
     bool m_visible;
 };
 
+/// Hidden to the tray, minimised, or reported by the window system as not
+/// exposed (unmapped, or fully covered where the platform says so) is not
+/// visible.
 class WindowVisibility : public VisibilitySource {
     Q_OBJECT
 public:
     explicit WindowVisibility(QWindow *window, QObject *parent = nullptr);
+
+    static bool canBeSeen(const QWindow *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void update();

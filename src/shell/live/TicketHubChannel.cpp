@@ -39,6 +39,9 @@ TicketHubChannel::TicketHubChannel(ClientState &state, VisibilitySource &visibil
     connect(&reachability, &ReachabilitySource::onlineChanged, this, [this](bool online) {
         if (online) wake();
     });
+    // Signed out, or the identity server refused to renew the tokens: the
+    // channel is the session's and goes with it.
+    connect(&state, &ClientState::sessionCleared, this, &TicketHubChannel::close);
 }
 
 TicketHubChannel::~TicketHubChannel()

@@ -226,6 +226,9 @@ ChatViewModel::ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogSe
     });
     m_participantsTimer.setInterval(ParticipantsRefreshMs);
     connect(&m_participantsTimer, &QTimer::timeout, this, [this] { loadParticipants(); });
+    // The channel lives as long as the session: signed out, or the tokens
+    // could no longer be renewed, it closes and stays closed.
+    connect(&m_state, &ClientState::sessionCleared, this, &ChatViewModel::stop);
 }
 
 ChatViewModel::~ChatViewModel()
@@ -334,6 +337,10 @@ void ChatViewModel::connectChannel()
     if (m_stopped) return;
     const auto org = m_state.organisation(m_nick);
     if (!org) return;
+    // A reconnect goes with the token stored now: the one the page opened
+    // with may have been renewed since.
+    m_token = m_state.orgTokenForRequest();
+    if (m_token.isEmpty()) return;
     m_socket = std::make_unique<QWebSocket>();
     QWebSocket *socket = m_socket.get();
     connect(socket, &QWebSocket::connected, this, [this] {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tickets/records/TicketRecords.h"
 
+#include "core/JsonNumbers.h"
 #include "core/Records.h"
 #include "service/CustomFieldValue.h"
 
@@ -38,25 +39,16 @@ QJsonObject nested(const QJsonObject &o, QStringView key)
     return o.value(key).toObject();
 }
 
-// A whole number sent as a number or as its text; \a fallback otherwise.
+// A whole number sent as a number or as its text; \a fallback otherwise,
+// also when it does not fit.
 int intOf(const QJsonValue &v, int fallback)
 {
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        return std::isfinite(d) ? int(d) : fallback;
-    }
-    if (v.isString()) {
-        bool ok = false;
-        const int i = v.toString().trimmed().toInt(&ok);
-        return ok ? i : fallback;
-    }
-    return fallback;
+    return JsonNumbers::integer(v).value_or(fallback);
 }
 
 std::optional<double> numberOf(const QJsonValue &v)
 {
-    if (!v.isDouble() || !std::isfinite(v.toDouble())) return std::nullopt;
-    return v.toDouble();
+    return v.isDouble() ? JsonNumbers::number(v) : std::nullopt;
 }
 
 bool boolOf(const QJsonValue &v, bool fallback)
@@ -74,9 +66,7 @@ bool boolOf(const QJsonValue &v, bool fallback)
 // A number as a script would print it: no fraction for whole values.
 QString numberText(double value)
 {
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return JsonNumbers::text(value);
 }
 
 } // namespace

@@ -205,6 +205,47 @@ private Q_SLOTS:
         QVERIFY(!rig.channel->isConnected());
     }
 
+    // Signing out, or the identity server refusing to renew the tokens (a
+    // forced sign-out), closes the channel for good: no retry, and coming
+    // back into view does not open it again.
+    void sessionEndClosesTheChannel_data()
+    {
+        QTest::addColumn<bool>("refreshRefused");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("refresh refused") << true;
+    }
+    void sessionEndClosesTheChannel()
+    {
+        QFETCH(bool, refreshRefused);
+        Rig rig;
+        HubServer hub;
+        QVERIFY(hub.listen());
+        rig.make(u"http://127.0.0.1:"_s + QString::number(hub.server.serverPort()));
+        rig.channel->open();
+        QTRY_VERIFY(rig.channel->isConnected());
+        QTRY_COMPARE(hub.sockets.size(), 1);
+        QSignalSpy gone(hub.sockets.first(), &QWebSocket::disconnected);
+
+        if (refreshRefused) {
+            // Any request refused, and the refresh refused too.
+            rig.h.identity.setDefault("GET", u"/api/user"_s, FakeService::Answer::empty(401));
+            rig.h.identity.setDefault(
+                "POST", u"/api/auth/refresh"_s, FakeService::Answer::empty(401));
+            QCOMPARE(ServiceHarness::wait(rig.h.api->identityRequest(u"/api/user"_s)).status(),
+                401);
+            QVERIFY(rig.h.state->accessToken().isEmpty());
+        } else {
+            rig.h.state->clearSession();
+        }
+        QVERIFY(!rig.channel->isConnected());
+        QTRY_COMPARE(gone.count(), 1);
+        QVERIFY(!rig.channel->isRetryScheduled());
+        rig.visibility.setVisible(false);
+        rig.visibility.setVisible(true);
+        QTest::qWait(50);
+        QCOMPARE(hub.accepted, 1);
+    }
+
     void framesThatAreNotObjectsAreIgnored()
     {
         Rig rig;

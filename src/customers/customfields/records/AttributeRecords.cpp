@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/customfields/records/AttributeRecords.h"
 
+#include "core/JsonNumbers.h"
 #include "core/Records.h"
 
 #include <QJsonArray>
 
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +31,8 @@ QString at(const QStringList &names, int i)
 QString enumText(const QJsonValue &v, QString (*nameOf)(int))
 {
     if (v.isDouble()) {
-        const QString n = nameOf(int(v.toDouble()));
+        const auto i = JsonNumbers::integer(v);
+        const QString n = i ? nameOf(*i) : QString();
         return n.isEmpty() ? jsonText(v) : n;
     }
     return v.toString();
@@ -39,10 +40,7 @@ QString enumText(const QJsonValue &v, QString (*nameOf)(int))
 
 int wholeNumber(const QJsonValue &v, int fallback)
 {
-    if (v.isDouble() && std::isfinite(v.toDouble())) return int(v.toDouble());
-    bool ok = false;
-    const int i = v.toString().toInt(&ok);
-    return ok ? i : fallback;
+    return JsonNumbers::integer(v).value_or(fallback);
 }
 
 } // namespace
@@ -63,8 +61,8 @@ std::optional<int> number(const QString &n)
 std::optional<int> fromJson(const QJsonValue &v)
 {
     if (v.isDouble()) {
-        const int i = int(v.toDouble());
-        return i >= 0 && i < Count ? std::optional<int>(i) : std::nullopt;
+        const auto i = JsonNumbers::integer(v);
+        return i && *i >= 0 && *i < Count ? i : std::nullopt;
     }
     bool ok = false;
     const int i = v.toString().trimmed().toInt(&ok);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/customfields/records/CustomFieldRecords.h"
 
+#include "core/JsonNumbers.h"
 #include "core/Records.h"
 
 #include <QVariantList>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,10 +26,7 @@ bool truthy(const QJsonValue &v, bool fallback)
 
 int wholeNumber(const QJsonValue &v, int fallback)
 {
-    if (v.isDouble() && std::isfinite(v.toDouble())) return int(v.toDouble());
-    bool ok = false;
-    const int i = v.toString().trimmed().toInt(&ok);
-    return ok ? i : fallback;
+    return JsonNumbers::integer(v).value_or(fallback);
 }
 
 } // namespace
