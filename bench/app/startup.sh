@@ -12,7 +12,10 @@
 # The scene graph is Qt's default; QT_QUICK_BACKEND=software selects the
 # software one, QT_QPA_PLATFORM the platform (default: xcb when DISPLAY is
 # set, else offscreen). Each run gets its own HOME/XDG_* folders, so it never
-# meets a running instance and starts from an empty state.
+# meets a running instance and starts from an empty state; only the cache
+# folder (where Mesa keeps compiled shaders) stays with each program from run
+# to run, as it does on a user's machine, after one warm-up run of each that
+# is not counted.
 set -euo pipefail
 bin="${1:-build/release/src/app/ombrel-desk}"
 bare="${2:-build/release/bench/app/bench_bare_window}"
@@ -43,10 +46,11 @@ measure() {
     local name="$1" program="$2" run="$3"
     local home="$work/$name$run" log="$work/$name$run.log"
     mkdir -p "$home/run" && chmod 700 "$home/run"
+    mkdir -p "$work/cache-$name"
     local launched
     launched=$(date +%s%3N)
     env HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
-        XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/run" \
+        XDG_CACHE_HOME="$work/cache-$name" XDG_STATE_HOME="$home/.local/state" XDG_RUNTIME_DIR="$home/run" \
         QT_LOGGING_RULES="ombrel.startup.debug=true" \
         "$program" >"$log" 2>&1 &
     pid=$!
@@ -80,6 +84,8 @@ measure() {
 
 echo "platform $QT_QPA_PLATFORM, scene graph ${QT_QUICK_BACKEND:-default}, $runs runs, RSS after ${idle}s idle"
 : >"$work/desk" && : >"$work/bare" && : >"$work/ratio"
+measure desk "$bin" 0 >/dev/null
+measure bare "$bare" 0 >/dev/null
 for i in $(seq "$runs"); do
     # Alternate which goes first, so neither always meets a warmer cache.
     if [ $((i % 2)) -eq 1 ]; then

@@ -231,6 +231,7 @@ void AppServices::followOrganisation()
     if (nickname.isEmpty())
         return;
     m_liveNickname = nickname;
+    m_reachability.watch();
     m_live->start(nickname);
     m_live->ensurePermission();
     m_agentAvailability.load(nickname);

@@ -3,15 +3,15 @@ import QtQuick
 import QtQuick.Layouts
 import Ombrel.App
 import Ombrel.Host
-import Ombrel.Session
-import Ombrel.Shell
-import Ombrel.Tickets
 import Ombrel.Ui
 
 // The root of the main window: the update banner above the page area, which
 // follows the router. A page is made when its route is entered and destroyed
 // (with its view model) when it is left. In-organisation pages are shown
-// inside the shell, which stays while the route stays in an organisation.
+// inside the shell (pages/ShellFrame.qml), which stays while the route stays
+// in an organisation. Each page is loaded from its own file when first
+// needed, so that the program shows the landing page without loading the
+// shell, the conversation or what they bring in.
 Rectangle {
     id: root
 
@@ -20,66 +20,6 @@ Rectangle {
     color: Theme.background
     LayoutMirroring.enabled: app.catalogue.rightToLeft
     LayoutMirroring.childrenInherit: true
-
-    Component {
-        id: landingPage
-        LandingPage { id: p; viewModel: root.app.landingViewModel(p) }
-    }
-    Component {
-        id: loginPage
-        LoginPage { id: p; viewModel: root.app.loginViewModel(p); next: root.app.router.query.next || "" }
-    }
-    Component {
-        id: createOrganisationPage
-        CreateOrganisationPage { id: p; viewModel: root.app.createOrganisationViewModel(p) }
-    }
-    Component {
-        id: dashboardPage
-        DashboardPlaceholderPage { app: root.app }
-    }
-    Component {
-        id: ticketPage
-        ChatPage {
-            id: p
-            viewModel: root.app.chatViewModel(p)
-            nickname: root.app.router.nickname
-            ticketId: root.app.router.path.split("/")[3]
-            openLink: function (url) { root.app.openLink(url) }
-        }
-    }
-    Component {
-        id: sectionPage
-        SectionPlaceholderPage { app: root.app }
-    }
-    Component {
-        id: notFoundPage
-        ErrorPage { router: root.app.router; status: 404 }
-    }
-    Component {
-        id: shellFrame
-        AppShell {
-            id: s
-            viewModel: root.app.shellViewModel(s)
-            search: root.app.globalSearchViewModel(s)
-            toasts: root.app.toasts
-            confirm: root.app.confirm
-            bell: root.app.bell
-            availability: root.app.availability
-
-            Binding {
-                target: Theme
-                property: "dark"
-                value: s.viewModel.darkMode
-            }
-
-            Loader {
-                anchors.fill: parent
-                focus: true
-                sourceComponent: root.app.page === "dashboard" ? dashboardPage
-                    : root.app.page === "ticket" ? ticketPage : sectionPage
-            }
-        }
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -90,19 +30,22 @@ Rectangle {
             viewModel: root.app.updateBanner
         }
         Loader {
+            id: pages
+
+            // Hidden in the tray, the window keeps no page: the current one
+            // is made again, on the same route, when the window is shown.
+            readonly property bool shown: root.Window.visibility !== Window.Hidden
+            readonly property url page: !shown ? "" : Qt.resolvedUrl(root.app.inShell ? "pages/ShellFrame.qml"
+                : root.app.page === "landing" ? "pages/LandingRoute.qml"
+                : root.app.page === "login" ? "pages/LoginRoute.qml"
+                : root.app.page === "createOrganisation" ? "pages/CreateOrganisationRoute.qml"
+                : "pages/NotFoundRoute.qml")
+
             Layout.fillWidth: true
             Layout.fillHeight: true
             focus: true
-            sourceComponent: {
-                if (root.app.inShell)
-                    return shellFrame
-                switch (root.app.page) {
-                case "landing": return landingPage
-                case "login": return loginPage
-                case "createOrganisation": return createOrganisationPage
-                }
-                return notFoundPage
-            }
+            onPageChanged: setSource(page, { app: root.app })
+            Component.onCompleted: if (shown) setSource(page, { app: root.app })
         }
     }
 }

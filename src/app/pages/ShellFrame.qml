@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Ombrel.App
+import Ombrel.Shell
+import Ombrel.Ui
+
+// The shell around every in-organisation page. It stays while the route
+// stays in an organisation; the page inside follows the route.
+AppShell {
+    id: s
+
+    required property AppServices app
+
+    viewModel: app.shellViewModel(s)
+    search: app.globalSearchViewModel(s)
+    toasts: app.toasts
+    confirm: app.confirm
+    bell: app.bell
+    availability: app.availability
+
+    Binding {
+        target: Theme
+        property: "dark"
+        value: s.viewModel.darkMode
+    }
+
+    Loader {
+        readonly property url page: Qt.resolvedUrl(s.app.page === "dashboard" ? "DashboardPlaceholderPage.qml"
+            : s.app.page === "ticket" ? "TicketRoute.qml" : "SectionPlaceholderPage.qml")
+
+        anchors.fill: parent
+        focus: true
+        onPageChanged: setSource(page, { app: s.app })
+        Component.onCompleted: setSource(page, { app: s.app })
+    }
+}
