@@ -18,7 +18,7 @@ Rectangle {
     required property AppServices app
 
     color: Theme.background
-    LayoutMirroring.enabled: app.catalogue.rightToLeft
+    LayoutMirroring.enabled: app.session.catalogue.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     ColumnLayout {
@@ -27,7 +27,7 @@ Rectangle {
 
         UpdateBanner {
             Layout.fillWidth: true
-            viewModel: root.app.updateBanner
+            viewModel: root.app.host.updateBanner
         }
         Loader {
             id: pages

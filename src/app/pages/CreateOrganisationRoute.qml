@@ -9,5 +9,5 @@ CreateOrganisationPage {
 
     required property AppServices app
 
-    viewModel: app.createOrganisationViewModel(p)
+    viewModel: app.session.createOrganisationViewModel(p)
 }

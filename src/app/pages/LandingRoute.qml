@@ -9,5 +9,5 @@ LandingPage {
 
     required property AppServices app
 
-    viewModel: app.landingViewModel(p)
+    viewModel: app.session.landingViewModel(p)
 }

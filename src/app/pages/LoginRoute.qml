@@ -9,6 +9,6 @@ LoginPage {
 
     required property AppServices app
 
-    viewModel: app.loginViewModel(p)
+    viewModel: app.session.loginViewModel(p)
     next: app.router.query.next || ""
 }

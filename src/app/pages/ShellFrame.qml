@@ -11,12 +11,12 @@ AppShell {
 
     required property AppServices app
 
-    viewModel: app.shellViewModel(s)
-    search: app.globalSearchViewModel(s)
-    toasts: app.toasts
-    confirm: app.confirm
-    bell: app.bell
-    availability: app.availability
+    viewModel: app.shell.shellViewModel(s)
+    search: app.shell.globalSearchViewModel(s)
+    toasts: app.shell.toasts
+    confirm: app.shell.confirm
+    bell: app.shell.bell
+    availability: app.shell.availability
 
     Binding {
         target: Theme

@@ -11,8 +11,8 @@ ChatPage {
 
     required property AppServices app
 
-    viewModel: app.chatViewModel(p)
+    viewModel: app.tickets.chatViewModel(p)
     nickname: app.router.nickname
     ticketId: app.router.path.split("/")[3]
-    openLink: function (url) { p.app.openLink(url) }
+    openLink: function (url) { p.app.host.openLink(url) }
 }
