@@ -73,7 +73,12 @@ measure() {
             wmctrl -i -c "$(printf '0x%08x' "$id")"
             sleep "$idle"
             kill -0 "$pid" 2>/dev/null || fail "$name run $run: ended when closed" "$log"
-            tray_kb=$(rss_kb "$pid")
+            # Only a window that really went away gives a tray figure.
+            if [ -z "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; then
+                tray_kb=$(rss_kb "$pid")
+            else
+                echo "$name run $run: the window did not close (no window manager?); no tray figure" >&2
+            fi
         fi
     fi
     kill "$pid"
