@@ -26,6 +26,7 @@ AppShell {
 
     Loader {
         readonly property url page: Qt.resolvedUrl(s.app.page === "dashboard" ? "DashboardPlaceholderPage.qml"
+            : s.app.page === "inbox" ? "InboxRoute.qml"
             : s.app.page === "ticket" ? "TicketRoute.qml" : "SectionPlaceholderPage.qml")
 
         anchors.fill: parent
