@@ -102,7 +102,7 @@ private Q_SLOTS:
         QQuickItem *root = m_window->rootObject();
 
         QVERIFY(Accessibility::find(root, u"Home"_s));
-        QSignalSpy released(m_window.get(), &MainWindow::resourcesReleased);
+        QSignalSpy released(m_window, &MainWindow::resourcesReleased);
         QVERIFY(!m_window->close());
         QVERIFY(!m_window->isVisible());
         QCOMPARE(lastClosed.count(), 0);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(m_window->isVisible());
         QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
         QVERIFY(Accessibility::find(m_window->rootObject(), u"Home"_s));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
         m_window->hide();
         m_window->setWindowStates(Qt::WindowMinimized);
