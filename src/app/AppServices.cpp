@@ -2,6 +2,8 @@
 #include "app/AppServices.h"
 
 #include "core/Logging.h"
+#include "customers/customfields/api/CustomFieldApis.h"
+#include "customers/customfields/records/CustomFieldRecords.h"
 #include "session/SessionRules.h"
 #include "team/permissions/PermissionChecker.h"
 
@@ -25,6 +27,24 @@ QCoro::Task<bool> organisationFiltersAllowed(ApiClient &api, Router &router, QSt
     PermissionChecker checker(api, router);
     co_return co_await checker.organisationFiltersAllowed(nickname);
 }
+
+/// The inbox filters by the organisation's active ticket custom fields.
+QCoro::Task<QList<InboxChoice>> activeTicketFields(ApiClient &api, QString nickname)
+{
+    CustomFieldApi fields(api);
+    const ApiResponse res = co_await fields.active(nickname, u"ticket"_s);
+    QList<InboxChoice> out;
+    if (!res.isSuccess()) co_return out;
+    for (const CustomFieldDefinition &d : CustomFieldDefinition::listFromData(res.data())) {
+        QVariantList options;
+        for (const CustomFieldOption &o : d.options) {
+            if (o.isActive)
+                options.append(QVariantMap { { u"value"_s, o.value }, { u"label"_s, o.label }, { u"color"_s, o.color } });
+        }
+        out.append({ d.id, d.label, d.fieldType, {}, options });
+    }
+    co_return out;
+}
 } // namespace
 
 AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options,
@@ -42,6 +62,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     TicketServices::Outside ticketsOutside;
     ticketsOutside.organisationWideAllowed = [this](QString nickname) {
         return organisationFiltersAllowed(m_base.api, m_base.router, std::move(nickname));
+    };
+    ticketsOutside.ticketFields = [this](QString nickname) {
+        return activeTicketFields(m_base.api, std::move(nickname));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
     // An organisation stored or removed may move the route into the shell.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tickets/inbox/InboxFilterDialogModel.h"
+
 #include <QHash>
 #include <QObject>
 #include <qcorotask.h>
@@ -32,8 +34,8 @@ public:
         Outside() = default;
         /// Whether the organisation-wide inbox filters may be offered.
         std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
-        /// The active ticket custom fields: id to type.
-        std::function<QCoro::Task<QHash<QString, QString>>(QString nickname)> ticketFieldTypes;
+        /// The active ticket custom fields, for the inbox's advanced filter.
+        std::function<QCoro::Task<QList<InboxChoice>>(QString nickname)> ticketFields;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 
