@@ -20,12 +20,15 @@ using namespace ombrel::devserver;
 
 namespace {
 
+constexpr int kTickets = 10000;
+
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<DevServer> server;
     QNetworkAccessManager nam;
     QString token;
     QString base;
+    int tickets = 0;
 
     Fixture()
     {
@@ -42,7 +45,9 @@ struct Fixture {
             = s.db->scalar(u"SELECT id FROM organizations WHERE nick_name = 'acme'"_s).toString();
         const int existing
             = s.db->scalar(u"SELECT COUNT(*) FROM tickets WHERE org_id = ?"_s, { orgId }).toInt();
-        seed::addBulkTickets(s, orgId, 10000 - existing);
+        seed::addBulkTickets(s, orgId, kTickets - existing);
+        tickets
+            = s.db->scalar(u"SELECT COUNT(*) FROM tickets WHERE org_id = ?"_s, { orgId }).toInt();
         token = s.auth->issueAccessToken(*s.auth->userByEmail(u"demo@ombrel.test"_s));
         base = server->listenUrl();
     }
@@ -100,7 +105,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Fixture f;
     fixture = &f;
-    std::printf("tickets in acme: 10000\n");
+    std::printf("tickets in acme: %d\n", f.tickets);
+    if (f.tickets != kTickets) {
+        std::fprintf(stderr, "expected %d tickets in acme after seeding; not measuring\n", kTickets);
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fixture = nullptr;

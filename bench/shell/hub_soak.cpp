@@ -41,7 +41,10 @@ int main(int argc, char **argv)
 
     ServiceHarness h;
     QWebSocketServer server(u"hub"_s, QWebSocketServer::NonSecureMode);
-    if (!h.isReady() || !server.listen(QHostAddress::LocalHost)) return 1;
+    if (!h.isReady() || !server.listen(QHostAddress::LocalHost)) {
+        std::fprintf(stderr, "FAIL: the fake services did not start\n");
+        return 1;
+    }
     QJsonArray list;
     for (int i = 0; i < 50; ++i)
         list.append(QJsonObject { { u"id"_s, QString::number(i) }, { u"title"_s, u"n"_s },
@@ -72,7 +75,10 @@ int main(int argc, char **argv)
     wait.start();
     while (!peer && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!peer) return 2;
+    if (!peer) {
+        std::fprintf(stderr, "FAIL: the live channel did not connect\n");
+        return 2;
+    }
 
     const QStringList kinds { u"NEW_MESSAGE"_s, u"NEW_TICKET"_s, u"TICKET_STATUS"_s,
         u"SLA_NEARING"_s, u"CUSTOMER_ENQUIRY"_s, u"TICKET_ASSIGNED"_s, u"PARTICIPANT_ADDED"_s,
@@ -143,5 +149,15 @@ int main(int argc, char **argv)
     std::printf(
         "event-loop latency (10 ms timer lateness): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
         pct(0.5) / 1000.0, pct(0.99) / 1000.0, pct(1.0) / 1000.0);
-    return (endMiB - startMiB) <= 5.0 ? 0 : 3;
+    // Every event sent must have come through; a soak that delivers nothing
+    // measures nothing.
+    if (sent < events || received - 200 < sent) {
+        std::fprintf(stderr, "FAIL: %d of %d events arrived\n", qMax(0, received - 200), events);
+        return 4;
+    }
+    if (endMiB - startMiB > 5.0) {
+        std::fprintf(stderr, "FAIL: resident memory grew by more than 5 MiB\n");
+        return 3;
+    }
+    return 0;
 }

@@ -25,7 +25,15 @@
 #include <QUrl>
 #include <qcorotask.h>
 
+#include <memory>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+/// How long the tray and the session wait for the first frame at most.
+constexpr int FirstFrameWaitMs = 3000;
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,6 +49,13 @@ int main(int argc, char *argv[])
     // this: one made and destroyed before QApplication takes the Qt Quick
     // accessibility factory with it, and screen readers then see no window.
     if (SingleInstance::handOver(instanceName, handOver)) return 0;
+
+    // Images share one texture atlas, by default 2048 x 1024 (8 MiB of
+    // graphics memory for the few icons a page shows); 512 x 512 holds them.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
 
     QApplication app(qtArgv.argc(), qtArgv.argv());
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);
@@ -70,6 +85,7 @@ int main(int argc, char *argv[])
     deepLinks.setLaunchArguments(args.arguments);
 
     AppServices services(context.settings, &deepLinks);
+    StartupTiming::mark("services made");
 
     QQuickStyle::setStyle(u"Basic"_s);
     QQmlEngine engine;
@@ -78,6 +94,7 @@ int main(int argc, char *argv[])
     MainWindow window(&engine, context.settings.productName, QGuiApplication::windowIcon());
     window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&services) } });
     window.setSource(MainWindow::mainQml());
+    StartupTiming::mark("main QML loaded");
     if (window.status() != QQuickView::Ready) {
         QStringList errors;
         for (const QQmlError &e : window.errors())
@@ -85,9 +102,6 @@ int main(int argc, char *argv[])
         qFatal("building the application failed: %s", qPrintable(errors.join(u"; "_s)));
     }
     QObject::connect(&window, &MainWindow::firstFrameShown, &StartupTiming::logFirstFrame);
-
-    Tray tray(&window, QGuiApplication::windowIcon());
-    QObject::connect(&tray, &Tray::quitRequested, &app, [] { QCoreApplication::exit(0); });
 
     QObject::connect(&instance, &SingleInstance::messageReceived, &window,
         [&deepLinks, &window](const QStringList &arguments, const QString &) {
@@ -97,10 +111,23 @@ int main(int argc, char *argv[])
 
     services.attachWindow(&window);
     window.show();
+    StartupTiming::mark("shown");
 
-    // The stores' secrets and the session's background work start once the
-    // event loop runs; the first frame does not wait for the keychain.
-    QTimer::singleShot(0, &services, [&services] { services.start(); });
+    // What the first frame does not need comes after it: the tray (and with
+    // it the widgets' style), then the token store (the keychain) and the
+    // session's background work. A window that never draws a frame holds
+    // them back only briefly.
+    std::unique_ptr<Tray> tray;
+    bool started = false;
+    const auto startRest = [&] {
+        if (std::exchange(started, true)) return;
+        tray = std::make_unique<Tray>(&window, QGuiApplication::windowIcon());
+        QObject::connect(tray.get(), &Tray::quitRequested, &app, [] { QCoreApplication::exit(0); });
+        services.start();
+        StartupTiming::mark("tray and session started");
+    };
+    QObject::connect(&window, &MainWindow::firstFrameShown, &app, startRest, Qt::QueuedConnection);
+    QTimer::singleShot(FirstFrameWaitMs, &app, startRest);
 
     return app.exec();
 }

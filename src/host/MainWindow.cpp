@@ -7,6 +7,11 @@
 #include <QLibraryInfo>
 #include <QQmlEngine>
 #include <QResizeEvent>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +26,10 @@ MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &ic
     resize(InitialSize);
     connect(this, &QQuickWindow::frameSwapped, this, &MainWindow::firstFrameShown,
         Qt::SingleShotConnection);
+    // In the tray nothing is drawn: the scene graph and the graphics context
+    // go with the hide, and are made again by the next show.
+    setPersistentGraphics(false);
+    setPersistentSceneGraph(false);
 }
 
 QIcon MainWindow::applicationIcon()
@@ -68,6 +77,30 @@ void MainWindow::resizeEvent(QResizeEvent *e)
         return;
     }
     QQuickView::resizeEvent(e);
+}
+
+void MainWindow::hideEvent(QHideEvent *e)
+{
+    QQuickView::hideEvent(e);
+    // Main.qml drops its page now, and its objects go with the next turns of
+    // the event loop; what they leave behind is collected a little later.
+    QTimer::singleShot(ReleaseDelayMs, this, &MainWindow::releaseHidden);
+}
+
+void MainWindow::releaseHidden()
+{
+    if (isVisible()) return;
+    if (QQmlEngine *e = engine()) {
+        e->collectGarbage();
+        e->trimComponentCache();
+    }
+    releaseResources();
+#ifdef __GLIBC__
+    // Freed heap stays with the process until it is trimmed.
+    malloc_trim(0);
+#endif
+    qCDebug(lcHost) << "[host] hidden window released its resources";
+    Q_EMIT resourcesReleased();
 }
 
 bool MainWindow::event(QEvent *e)

@@ -4,7 +4,9 @@
 #include <QQuickView>
 
 /// The one main window (label "main"). Closing it only hides it: the
-/// program, its pages and their connections keep running in the tray.
+/// program and its connections keep running in the tray. Hidden, the window
+/// gives back its scene graph and graphics context (Main.qml unloads its
+/// pages), and both come back when it is shown again.
 class MainWindow : public QQuickView {
     Q_OBJECT
 public:
@@ -28,14 +30,22 @@ public:
     /// For a second start: un-minimised, visible, focused.
     void bringForward();
 
+    /// Milliseconds after hiding before the freed memory is handed back.
+    static constexpr int ReleaseDelayMs = 500;
+
 Q_SIGNALS:
     /// The first frame of the window reached the screen.
     void firstFrameShown();
+    /// Hidden, the window let go of what it can make again (graphics, the
+    /// pages' objects and caches) and the memory went back to the system.
+    void resourcesReleased();
 
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void unminimise();
+    void releaseHidden();
 };

@@ -44,4 +44,10 @@ void logFirstFrame()
         msSinceProcessStart(), QDateTime::currentMSecsSinceEpoch());
 }
 
+void mark(const char *step)
+{
+    if (!lcStartup().isDebugEnabled()) return;
+    qCDebug(lcStartup, "[host] %s: at %lld ms since epoch", step, QDateTime::currentMSecsSinceEpoch());
+}
+
 } // namespace StartupTiming

@@ -13,4 +13,7 @@ namespace StartupTiming {
 qint64 msSinceProcessStart();
 /// Logs one line for the first frame of the main window.
 void logFirstFrame();
+/// Logs one line for a step of the start-up, with the wall clock, so that
+/// steps can be told apart from each other and from the first frame.
+void mark(const char *step);
 } // namespace StartupTiming

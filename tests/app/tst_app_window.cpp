@@ -101,17 +101,24 @@ private Q_SLOTS:
         m_router->navigate(u"/somewhere"_s);
         QQuickItem *root = m_window->rootObject();
 
+        QVERIFY(Accessibility::find(root, u"Home"_s));
+        QSignalSpy released(m_window, &MainWindow::resourcesReleased);
         QVERIFY(!m_window->close());
         QVERIFY(!m_window->isVisible());
         QCOMPARE(lastClosed.count(), 0);
         QCOMPARE(m_window->rootObject(), root);
+        // In the tray the page is gone and the window lets go of what it held.
+        QVERIFY(!Accessibility::find(root, u"Home"_s));
+        QVERIFY(released.wait());
+        QCOMPARE(m_router->path(), u"/somewhere"_s);
 
-        // Back with the content it had.
+        // Back with the content it had, on the same route.
         m_window->setWindowStates(Qt::WindowMinimized);
         m_window->showFromTray();
         QVERIFY(m_window->isVisible());
         QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
         QVERIFY(Accessibility::find(m_window->rootObject(), u"Home"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
         m_window->hide();
         m_window->setWindowStates(Qt::WindowMinimized);

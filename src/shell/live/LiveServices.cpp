@@ -86,6 +86,7 @@ void LiveServices::follow(const QString &nickname)
     if (nickname.isEmpty())
         return;
     m_nickname = nickname;
+    m_reachability.watch();
     m_live->start(nickname);
     m_live->ensurePermission();
     m_agentAvailability.load(nickname);

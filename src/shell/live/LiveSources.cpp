@@ -5,6 +5,8 @@
 #include <QNetworkInformation>
 #include <QWindow>
 
+#include <utility>
+
 void VisibilitySource::setVisible(bool visible)
 {
     if (m_visible == visible) return;
@@ -53,7 +55,11 @@ void ReachabilitySource::setOnline(bool online)
 
 SystemReachability::SystemReachability(QObject *parent)
     : ReachabilitySource(true, parent)
+{ }
+
+void SystemReachability::watch()
 {
+    if (std::exchange(m_watching, true)) return;
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
     auto *info = QNetworkInformation::instance();

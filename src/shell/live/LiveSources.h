@@ -68,4 +68,11 @@ class SystemReachability : public ReachabilitySource {
     Q_OBJECT
 public:
     explicit SystemReachability(QObject *parent = nullptr);
+    /// Starts following the system's reachability (loading its backend, on
+    /// Linux NetworkManager over D-Bus); online until then. Only the live
+    /// part needs it, so the program does not pay for it before then.
+    void watch();
+
+private:
+    bool m_watching = false;
 };
