@@ -2,12 +2,16 @@
 import QtQuick
 import QtQuick.Controls.Basic as B
 
-// The standard push button. `primary` fills it with the accent colour.
-// A screen reader's Press action clicks it.
+// The standard push button. `primary` fills it with the accent colour,
+// `danger` with red (a destructive action). The accessible name is the text
+// unless `accessibleName` is set (a button that shows a symbol). A screen
+// reader's Press action clicks it.
 B.Button {
     id: control
 
     property bool primary: false
+    property bool danger: false
+    property string accessibleName: text
 
     implicitHeight: Theme.controlHeight
     leftPadding: Theme.spacingL
@@ -15,8 +19,8 @@ B.Button {
     font.pixelSize: Theme.fontSizeBody
 
     Accessible.role: Accessible.Button
-    Accessible.name: control.text
-    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.accessibleName
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 
     contentItem: Text {
         text: control.text
@@ -35,9 +39,12 @@ B.Button {
                 return control.down ? Theme.border : control.hovered ? Theme.surfaceMuted : Theme.surface
             if (!control.enabled)
                 return Theme.surfaceMuted
+            if (control.danger)
+                return control.down || control.hovered ? Qt.darker(Theme.danger, 1.15) : Theme.danger
             return control.down ? Theme.accentPressed : control.hovered ? Theme.accentHover : Theme.accent
         }
-        border.width: control.visualFocus ? 2 : control.primary ? 0 : 1
-        border.color: control.visualFocus ? Theme.focusRing : Theme.border
+        border.width: control.primary ? 0 : 1
+        border.color: Theme.border
+        OFocusRing { target: control }
     }
 }

@@ -15,6 +15,8 @@ B.MenuItem {
     Accessible.checkable: control.checkable
     Accessible.checked: control.checked
     Accessible.onPressAction: {
+        if (!control.enabled)
+            return
         if (control.checkable)
             control.toggle()
         control.triggered()
