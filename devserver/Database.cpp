@@ -126,6 +126,18 @@ CREATE TABLE availability (
     org_id TEXT NOT NULL, user_id TEXT NOT NULL, available INTEGER NOT NULL,
     reason TEXT NOT NULL, changed_at TEXT NOT NULL, PRIMARY KEY(org_id, user_id));
 )",
+    R"(
+CREATE TABLE kb_products (
+    org_id TEXT NOT NULL, value TEXT NOT NULL, label TEXT NOT NULL,
+    general INTEGER NOT NULL DEFAULT 0, order_number INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(org_id, value));
+CREATE TABLE kb_entries (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, question TEXT NOT NULL, answer TEXT NOT NULL,
+    link TEXT NOT NULL DEFAULT '', tags TEXT NOT NULL DEFAULT '[]',
+    visibility TEXT NOT NULL DEFAULT 'internal', product TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL, updated_at TEXT NOT NULL);
+CREATE INDEX kb_entries_org ON kb_entries(org_id, updated_at DESC);
+)",
 };
 
 } // namespace

@@ -30,6 +30,8 @@ void registerOrgRoutes(Router &router, Services &s)
     registerUploadRoutes(router, s);
     registerNotificationRoutes(router, s);
     registerShellRoutes(router, s);
+    registerDashboardRoutes(router, s);
+    registerKnowledgeRoutes(router, s);
     s.sockets->onChatMessage
         = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
               int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };

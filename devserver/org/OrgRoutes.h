@@ -31,6 +31,8 @@ void registerUploadRoutes(Router &router, Services &services);
 void registerNotificationRoutes(Router &router, Services &services);
 void registerPermissionRoutes(Router &router, Services &services);
 void registerShellRoutes(Router &router, Services &services);
+void registerDashboardRoutes(Router &router, Services &services);
+void registerKnowledgeRoutes(Router &router, Services &services);
 
 /// Shared ticket operations (also used by the hand-off and the seeding).
 void changeTicketStatus(

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "seed/DemoSeed.h"
+#include "seed/KnowledgeSeed.h"
 
 #include "Auth.h"
 #include "Crypto.h"
@@ -518,6 +519,8 @@ bool seedDemo(Services &s)
                 u"Follow-up from support"_s, u"Created from a support ticket."_s,
                 stableId(u"acme/project/web"_s) });
     }
+    seedKnowledgeBase(db, acme, u"acme"_s);
+    seedKnowledgeBase(db, globex, u"globex"_s);
     // A few notifications so the bell has something to show.
     int k = 0;
     for (const QVariantMap &t :

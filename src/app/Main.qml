@@ -18,20 +18,20 @@ Rectangle {
     required property AppServices app
 
     color: Theme.background
-    LayoutMirroring.enabled: app.catalogue.rightToLeft
+    LayoutMirroring.enabled: app.session.catalogue.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     Component {
         id: landingPage
-        LandingPage { id: p; viewModel: root.app.landingViewModel(p) }
+        LandingPage { id: p; viewModel: root.app.session.landingViewModel(p) }
     }
     Component {
         id: loginPage
-        LoginPage { id: p; viewModel: root.app.loginViewModel(p); next: root.app.router.query.next || "" }
+        LoginPage { id: p; viewModel: root.app.session.loginViewModel(p); next: root.app.router.query.next || "" }
     }
     Component {
         id: createOrganisationPage
-        CreateOrganisationPage { id: p; viewModel: root.app.createOrganisationViewModel(p) }
+        CreateOrganisationPage { id: p; viewModel: root.app.session.createOrganisationViewModel(p) }
     }
     Component {
         id: dashboardPage
@@ -41,10 +41,10 @@ Rectangle {
         id: ticketPage
         ChatPage {
             id: p
-            viewModel: root.app.chatViewModel(p)
+            viewModel: root.app.tickets.chatViewModel(p)
             nickname: root.app.router.nickname
             ticketId: root.app.router.path.split("/")[3]
-            openLink: function (url) { root.app.openLink(url) }
+            openLink: function (url) { root.app.host.openLink(url) }
         }
     }
     Component {
@@ -59,12 +59,12 @@ Rectangle {
         id: shellFrame
         AppShell {
             id: s
-            viewModel: root.app.shellViewModel(s)
-            search: root.app.globalSearchViewModel(s)
-            toasts: root.app.toasts
-            confirm: root.app.confirm
-            bell: root.app.bell
-            availability: root.app.availability
+            viewModel: root.app.shell.shellViewModel(s)
+            search: root.app.shell.globalSearchViewModel(s)
+            toasts: root.app.shell.toasts
+            confirm: root.app.shell.confirm
+            bell: root.app.shell.bell
+            availability: root.app.shell.availability
 
             Binding {
                 target: Theme
@@ -87,7 +87,7 @@ Rectangle {
 
         UpdateBanner {
             Layout.fillWidth: true
-            viewModel: root.app.updateBanner
+            viewModel: root.app.host.updateBanner
         }
         Loader {
             Layout.fillWidth: true

@@ -25,6 +25,29 @@ ClientState::ClientState(
         if (k == key(StoreKeys::AccessToken) || k == key(StoreKeys::RefreshToken))
             Q_EMIT tokensChanged();
     });
+    connect(&m_secrets, &KeyValueStore::readyChanged, this, &ClientState::readyChanged);
+    // Whichever way an organisation's screens are reached (sign-in, landing
+    // page, switcher, creation), the one on screen is the one used last.
+    connect(&m_router, &Router::changed, this, &ClientState::rememberCurrentOrganisation);
+    connect(&m_persisted, &KeyValueStore::changed, this, [this](const QString &k) {
+        if (k.endsWith(key(StoreKeys::OrganisationSuffix))) rememberCurrentOrganisation();
+    });
+}
+
+void ClientState::rememberCurrentOrganisation()
+{
+    const QString id = currentOrganisationId();
+    if (!id.isEmpty()) m_persisted.setValue(key(StoreKeys::LastOrganisation), id);
+}
+
+QString ClientState::lastOrganisationId() const
+{
+    return m_persisted.text(key(StoreKeys::LastOrganisation));
+}
+
+bool ClientState::isReady() const
+{
+    return m_secrets.isReady() && m_persisted.isReady();
 }
 
 QString ClientState::organisationKey(const QString &nickname)

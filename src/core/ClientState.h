@@ -29,6 +29,10 @@ public:
     KeyValueStore &secrets() { return m_secrets; }
     Router &router() { return m_router; }
 
+    /// The token store has answered: until then a stored session may not be
+    /// visible yet, and nobody should decide between signed in and signed out.
+    bool isReady() const;
+
     /// Both tokens, only when both are present and non-empty.
     std::optional<Tokens> readTokens() const;
     QString accessToken() const; // empty when absent
@@ -55,14 +59,20 @@ public:
 
     QString currentNickname() const;
     QString currentOrganisationId() const;
+    /// The organisation shown last (its id, kept across restarts and
+    /// sign-outs); empty when none was.
+    QString lastOrganisationId() const;
 
     static QString organisationKey(const QString &nickname);
 
 Q_SIGNALS:
     void tokensChanged();
     void sessionCleared();
+    void readyChanged();
 
 private:
+    void rememberCurrentOrganisation();
+
     KeyValueStore &m_persisted;
     KeyValueStore &m_secrets;
     Router &m_router;
@@ -79,5 +89,7 @@ inline constexpr auto OAuthFlowPrefix = "oauth:flow:";
 inline constexpr auto AppLanguage = "app_language";
 inline constexpr auto Language = "language";
 inline constexpr auto OrganisationSuffix = "_organization";
+/// The id of the organisation whose screens were shown last.
+inline constexpr auto LastOrganisation = "last_organization_id"; // not "*_organization": that is a record
 inline constexpr auto UpdateDismissed = "desk:update-dismissed"; // session store
 } // namespace StoreKeys

@@ -27,8 +27,14 @@ public:
     std::optional<QJsonObject> jsonObject(const QString &key) const;
     bool setJson(const QString &key, const QJsonObject &object);
 
+    /// Whether the store has its content: a store that opens in the background
+    /// (the keychain) is not ready until it has answered, and says so with
+    /// readyChanged(). Until then its reads may miss what it holds.
+    virtual bool isReady() const { return true; }
+
 Q_SIGNALS:
     void changed(const QString &key);
+    void readyChanged();
 };
 
 /// The session store: lives as long as the process.

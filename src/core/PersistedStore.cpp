@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -18,14 +19,21 @@ constexpr auto UserOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto UserOnlyDir
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// "<file>.corrupt", or "<file>.corrupt.N" when earlier ones are kept already.
-QString freeCorruptName(const QString &path)
+// Token values and anything shaped like a JWT, wherever they stand in a file
+// that no longer parses: "access_token": "<value>" keeps its key and loses
+// its value (also when the value runs to the end of a truncated file).
+const QRegularExpression &secretFields()
 {
-    QString name = path + u".corrupt"_s;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = path + u".corrupt."_s + QString::number(n);
-    return name;
+    static const QRegularExpression re(
+        uR"re(("(?:access_token|refresh_token|app_access_token)"\s*:\s*)"(?:[^"\\]|\\.)*"?)re"_s);
+    return re;
 }
+const QRegularExpression &jwtLike()
+{
+    static const QRegularExpression re(uR"re(eyJ[A-Za-z0-9_-]*\.[A-Za-z0-9_-]+(?:\.[A-Za-z0-9_-]*)?)re"_s);
+    return re;
+}
+
 } // namespace
 
 PersistedStore::PersistedStore(const QString &filePath, QObject *parent)
@@ -53,12 +61,7 @@ void PersistedStore::load()
     QJsonParseError error;
     const auto doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString aside = freeCorruptName(m_path);
-        if (QFile::rename(m_path, aside))
-            qCWarning(lcStore) << "[store] damaged store file kept as" << aside
-                               << "- starting empty";
-        else
-            qCWarning(lcStore) << "[store] damaged store file could not be moved aside:" << m_path;
+        setAside(bytes);
         return;
     }
     const QJsonObject object = doc.object();
@@ -70,6 +73,42 @@ void PersistedStore::load()
             m_values.insert(it.key(),
                 QString::fromUtf8(QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)));
     }
+}
+
+QByteArray PersistedStore::withoutSecrets(const QByteArray &damaged)
+{
+    QString text = QString::fromUtf8(damaged);
+    text.replace(secretFields(), u"\\1\"\""_s);
+    text.replace(jwtLike(), QString());
+    return text.toUtf8();
+}
+
+void PersistedStore::setAside(const QByteArray &damaged)
+{
+    // One copy at most, user-only, and without the tokens: the copy is for a
+    // person looking into what went wrong, not a second home for secrets.
+    const QString aside = m_path + u".corrupt"_s;
+    const QFileInfo info(m_path);
+    const QStringList older = info.dir().entryList(
+        { info.fileName() + u".corrupt.*"_s }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : older)
+        QFile::remove(info.dir().filePath(name)); // numbered copies of earlier versions
+
+    QSaveFile copy(aside);
+    bool kept = false;
+    if (copy.open(QIODevice::WriteOnly)) {
+        copy.setPermissions(UserOnlyFile);
+        copy.write(withoutSecrets(damaged));
+        kept = copy.commit();
+    }
+    if (kept) QFile::setPermissions(aside, UserOnlyFile);
+    // The damaged file goes either way; the store starts empty.
+    if (!QFile::remove(m_path))
+        qCWarning(lcStore) << "[store] damaged store file could not be removed:" << m_path;
+    else if (kept)
+        qCWarning(lcStore) << "[store] damaged store file kept as" << aside << "- starting empty";
+    else
+        qCWarning(lcStore) << "[store] damaged store file removed - starting empty";
 }
 
 bool PersistedStore::save()

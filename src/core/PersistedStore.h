@@ -8,9 +8,9 @@
 /// The persisted store: one JSON object in a file of the user's
 /// application-data folder. The folder is made user-only (0700) and the file
 /// user-only (0600); every change is written atomically, so a crash leaves
-/// either the old or the new file. A file that does not parse is moved aside
-/// as "<name>.corrupt" (never overwriting an earlier one) and the store
-/// starts empty.
+/// either the old or the new file. A file that does not parse is set aside as
+/// "<name>.corrupt" (one copy at most, user-only, its token values removed)
+/// and the store starts empty.
 class PersistedStore : public KeyValueStore {
     Q_OBJECT
 public:
@@ -25,8 +25,12 @@ public:
     bool remove(const QString &key) override;
     QStringList keys() const override; // in the order of the file (sorted)
 
+    /// \a damaged with every token value and anything shaped like a JWT removed.
+    static QByteArray withoutSecrets(const QByteArray &damaged);
+
 private:
     void load();
+    void setAside(const QByteArray &damaged);
     bool save();
 
     QString m_path;

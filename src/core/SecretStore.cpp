@@ -36,7 +36,10 @@ bool SecretStore::isSecretKey(const QString &key)
 QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
 {
     m_backend = Backend::File;
-    if (!tryKeychain) co_return m_backend;
+    if (!tryKeychain) {
+        setReady();
+        co_return m_backend;
+    }
 
     QPointer<SecretStore> self(this);
     auto *job = new QKeychain::ReadPasswordJob(KeychainService);
@@ -54,6 +57,7 @@ QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
     job->deleteLater();
     if (!finished || (error != QKeychain::NoError && error != QKeychain::EntryNotFound)) {
         qCInfo(lcStore) << "[store] no keychain answered; tokens stay in the user-only store file";
+        setReady();
         co_return m_backend;
     }
 
@@ -75,7 +79,15 @@ QCoro::Task<SecretStore::Backend> SecretStore::open(bool tryKeychain)
     if (moved) writeToKeychain();
     for (const QString &key : secretKeys())
         Q_EMIT changed(key);
+    setReady();
     co_return m_backend;
+}
+
+void SecretStore::setReady()
+{
+    if (m_ready) return;
+    m_ready = true;
+    Q_EMIT readyChanged();
 }
 
 std::optional<QString> SecretStore::value(const QString &key) const

@@ -24,6 +24,8 @@ public:
     QCoro::Task<Backend> open(bool tryKeychain = true);
 
     Backend backend() const { return m_backend; }
+    /// Ready once open() has finished, whichever backend it chose.
+    bool isReady() const override { return m_ready; }
     static QStringList secretKeys(); // access_token, refresh_token, app_access_token
     static bool isSecretKey(const QString &key);
 
@@ -36,6 +38,9 @@ private:
     void writeToKeychain();
 
     KeyValueStore &m_fallback;
+    void setReady();
+
     Backend m_backend = Backend::File;
+    bool m_ready = false;
     QHash<QString, QString> m_cache;
 };

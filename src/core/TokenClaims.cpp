@@ -56,12 +56,6 @@ QString orgId(const QString &orgToken)
     return firstOf(orgToken, { u"org_id" });
 }
 
-qint64 expiry(const QString &jwt)
-{
-    const auto claims = decode(jwt);
-    return claims ? qint64(claims->value(u"exp").toDouble()) : 0;
-}
-
 bool mismatches(const QString &orgToken, const QString &organisationId)
 {
     if (orgToken.isEmpty() || organisationId.isEmpty()) return false;

@@ -19,8 +19,6 @@ QString username(const QString &accessToken);
 QString email(const QString &accessToken);
 /// org_id of an organisation token
 QString orgId(const QString &orgToken);
-/// exp in seconds since the epoch, 0 when absent
-qint64 expiry(const QString &jwt);
 
 /// True only when both are present, the token's org_id can be read and it
 /// differs (case-insensitively) from \a organisationId.

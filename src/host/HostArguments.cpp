@@ -10,7 +10,9 @@ HostArguments HostArguments::filter(const QByteArrayList &argv)
     for (qsizetype i = 0; i < argv.size(); ++i) {
         const QByteArray &arg = argv.at(i);
         if (i > 0 && arg.size() > MaxArgumentBytes) {
+            // Kept as a place holder: the positions of the others stay as they were.
             ++out.dropped;
+            out.arguments.append(QString());
             continue;
         }
         out.arguments.append(QString::fromLocal8Bit(arg));

@@ -11,15 +11,17 @@
 /// ever sees the program path, and the host keeps the full list for the
 /// deep-link rules and the second-instance hand-over.
 struct HostArguments {
-    /// Longest argument kept; longer ones (no deep link is that long) are dropped.
+    /// Longest argument kept; longer ones (no deep link is that long) are
+    /// ignored in place: they become empty, so that no later argument moves
+    /// up into the position where a deep link is read.
     static constexpr qsizetype MaxArgumentBytes = 4096;
 
     /// What Qt's parser gets: the program path only.
     QByteArrayList qtArguments;
-    /// The original list (program path first), minus arguments longer than
-    /// MaxArgumentBytes.
+    /// The original list (program path first), with every argument longer
+    /// than MaxArgumentBytes replaced by an empty string.
     QStringList arguments;
-    /// How many arguments were dropped for their length.
+    /// How many arguments were ignored for their length.
     int dropped = 0;
 
     static HostArguments filter(const QByteArrayList &argv);

@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/StartupContext.h"
 
-#include <QDirIterator>
 #include <QThread>
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
 
-bool StartupContext::hasAsset(const QString &path) const
-{
-    return std::binary_search(assets.cbegin(), assets.cend(), path);
-}
-
-StartupContext StartupContext::create(const QString &assetRoot)
+StartupContext StartupContext::create()
 {
     StartupContext context;
     context.settings = BuildSettings::fromEnvironment();
-    QDirIterator it(assetRoot, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        context.assets.append(it.next());
-    context.assets.sort();
     return context;
 }
 

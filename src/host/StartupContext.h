@@ -7,18 +7,14 @@
 
 #include <functional>
 
-/// The application's configuration: build settings (with their environment
-/// overrides) and the index of the UI files compiled into the executable.
+/// The application's configuration: build settings with their environment
+/// overrides. The UI files are compiled into the executable and found there by
+/// the QML engine.
 struct StartupContext {
     BuildSettings settings;
-    /// Resource paths (":/Ombrel/...") of every compiled-in QML file, image
-    /// and font, sorted.
-    QStringList assets;
 
-    bool hasAsset(const QString &path) const;
-
-    /// Reads the settings and indexes the resources under \a assetRoot.
-    static StartupContext create(const QString &assetRoot = QStringLiteral(":/Ombrel"));
+    /// Reads the settings.
+    static StartupContext create();
 
     static constexpr uint StackSize = 8 * 1024 * 1024;
 

@@ -25,7 +25,39 @@ LandingViewModel::LandingViewModel(ApiClient &api, ClientState &state, UserStore
     recompute();
     connect(&users, &UserStore::userChanged, this, &LandingViewModel::recompute);
     connect(&session, &SessionController::sessionChanged, this, &LandingViewModel::recompute);
+    connect(&session, &SessionController::readyChanged, this, &LandingViewModel::storeAnswered);
     connect(&session, &SessionController::openingChanged, this, &LandingViewModel::openingChanged);
+    connect(this, &LandingViewModel::summaryChanged, this, &LandingViewModel::buttonsChanged);
+    connect(this, &LandingViewModel::openingChanged, this, &LandingViewModel::buttonsChanged);
+}
+
+bool LandingViewModel::loading() const
+{
+    return !m_session.isReady();
+}
+
+bool LandingViewModel::signedIn() const
+{
+    return !loading() && m_session.hasSession();
+}
+
+void LandingViewModel::enter()
+{
+    m_entered = true;
+    if (!loading()) {
+        m_refreshed = true;
+        refreshProfile();
+    }
+}
+
+void LandingViewModel::storeAnswered()
+{
+    // The users' file was read at start; the tokens have only just arrived.
+    recompute();
+    if (m_entered && !m_refreshed && !loading()) {
+        m_refreshed = true;
+        refreshProfile();
+    }
 }
 
 std::optional<LandingViewModel::Summary> LandingViewModel::summaryFrom(const ClientState &state)
@@ -69,7 +101,12 @@ QString LandingViewModel::headerButtonText() const
 QString LandingViewModel::mainButtonText() const
 {
     if (opening()) return u"Please wait..."_s;
-    return m_session.hasSession() ? u"Go to Dashboard"_s : u"Get Started Now"_s;
+    return signedIn() ? u"Go to Dashboard"_s : u"Get Started Now"_s;
+}
+
+QString LandingViewModel::openError() const
+{
+    return m_session.openError();
 }
 
 QCoro::Task<> LandingViewModel::refreshProfile()

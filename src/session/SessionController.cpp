@@ -22,6 +22,7 @@ SessionController::SessionController(
 {
     connect(&m_state, &ClientState::tokensChanged, this, &SessionController::sessionChanged);
     connect(&m_state, &ClientState::sessionCleared, this, &SessionController::sessionChanged);
+    connect(&m_state, &ClientState::readyChanged, this, &SessionController::readyChanged);
 }
 
 bool SessionController::hasSession() const
@@ -29,11 +30,34 @@ bool SessionController::hasSession() const
     return !m_state.accessToken().isEmpty();
 }
 
-void SessionController::setOpening(bool opening)
+bool SessionController::isReady() const
 {
-    if (m_opening == opening) return;
+    return m_state.isReady();
+}
+
+void SessionController::setOpening(bool opening, const QString &error)
+{
+    if (m_opening == opening && m_openError == error) return;
     m_opening = opening;
+    m_openError = error;
     Q_EMIT openingChanged();
+}
+
+QString SessionController::preferredOrganisationId() const
+{
+    // The organisation current last time, else the first stored record met.
+    const KeyValueStore &persisted = m_state.persisted();
+    const QString last = m_state.lastOrganisationId();
+    if (!last.isEmpty()) return last;
+    const QString suffix = QString::fromLatin1(StoreKeys::OrganisationSuffix);
+    for (const QString &key : persisted.keys()) {
+        if (!key.endsWith(suffix)) continue;
+        if (const auto record = persisted.jsonObject(key)) {
+            const QString id = Organisation::fromJson(*record).id;
+            if (!id.isEmpty()) return id;
+        }
+    }
+    return {};
 }
 
 QCoro::Task<> SessionController::openDashboardTask()
@@ -48,28 +72,38 @@ QCoro::Task<> SessionController::openDashboardTask()
     const ApiResponse answer
         = co_await m_api.identityRequest(u"/api/organization/app/"_s + UrlTools::segment(m_appId));
     if (!self) co_return;
-    setOpening(false);
-    if (!answer.isOk()) {
-        if (answer.status() == 0)
-            qCWarning(lcApi) << "Could not open the dashboard:" << answer.errorText();
-        router.navigate(hasSession() ? u"/organization/create"_s : u"/login"_s);
+    if (answer.isAborted()) {
+        setOpening(false);
         co_return;
     }
+    if (!answer.isOk()) {
+        if (!hasSession()) { // the identity server ended the session
+            setOpening(false);
+            if (router.path() != u"/login") router.navigate(u"/login"_s);
+            co_return;
+        }
+        // Unreachable (offline, a gateway that cannot reach it, or a refresh that
+        // could not be sent) says nothing about the user's organisations: stay,
+        // keep the session and offer to try again.
+        const int status = answer.status();
+        if (status == 0 || status == 401 || status == 502 || status == 503 || status == 504) {
+            qCWarning(lcApi) << "Could not open the dashboard:"
+                             << (status == 0 ? answer.errorText() : QString::number(status));
+            setOpening(false, UnreachableText);
+            co_return;
+        }
+        setOpening(false);
+        router.navigate(u"/organization/create"_s);
+        co_return;
+    }
+    setOpening(false);
     const QJsonArray list = SessionRules::organisationList(answer.json(), true);
     if (list.isEmpty()) {
         router.navigate(u"/organization/create"_s);
         co_return;
     }
-    // The organisation stored earlier wins when the user still belongs to it.
-    QString preferredId;
-    const QString suffix = QString::fromLatin1(StoreKeys::OrganisationSuffix);
-    for (const QString &key : m_state.persisted().keys()) {
-        if (!key.endsWith(suffix)) continue;
-        if (const auto record = m_state.persisted().jsonObject(key)) {
-            preferredId = Organisation::fromJson(*record).id;
-            if (!preferredId.isEmpty()) break;
-        }
-    }
+    // The organisation used last wins when the user still belongs to it.
+    const QString preferredId = preferredOrganisationId();
     QJsonObject picked = list.first().toObject();
     for (const QJsonValue &v : list) {
         if (!preferredId.isEmpty() && Organisation::fromJson(v.toObject()).id == preferredId) {

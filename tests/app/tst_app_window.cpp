@@ -5,12 +5,14 @@
 #include "app/AppServices.h"
 #include "app/QmlModules.h"
 #include "support/Accessibility.h"
+#include "support/DeskWindow.h"
 #include "host/MainWindow.h"
 #include "host/StartupContext.h"
 #include "host/Tray.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qcorotask.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +47,21 @@ struct WarningCounter {
     static inline int s_count = 0;
     static inline QtMessageHandler s_previous = nullptr;
 };
+
+/// Whether a screen reader walking the accessibility tree of \a window meets
+/// \a name, shown or not.
+bool inAccessibleTree(QAccessibleInterface *node, const QString &name, int depth = 0)
+{
+    if (!node || depth > 64) return false;
+    if (node->text(QAccessible::Name) == name) return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (inAccessibleTree(node->child(i), name, depth + 1)) return true;
+    return false;
+}
+bool inAccessibleTree(QWindow *window, const QString &name)
+{
+    return inAccessibleTree(QAccessible::queryAccessibleInterface(window), name);
+}
 } // namespace
 
 class TestWindow : public QObject {
@@ -60,6 +78,7 @@ private Q_SLOTS:
             return true;
         };
         m_services = std::make_unique<AppServices>(BuildSettings::fromEnvironment(), nullptr, options);
+        QCoro::waitFor(m_services->secrets().open(false)); // as start() does first
         m_router = m_services->router();
         m_engine = std::make_unique<QQmlEngine>();
         MainWindow::configureEngine(*m_engine);
@@ -147,6 +166,49 @@ private Q_SLOTS:
         QVERIFY(Accessibility::press(back));
         QCOMPARE(m_router->path(), u"/"_s);
         QTRY_VERIFY(Accessibility::find(root, u"Sign In"_s));
+    }
+
+    void landingFollowsTheSession()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(inAccessibleTree(m_window.get(), u"Sign In"_s));
+        QVERIFY(inAccessibleTree(m_window.get(), u"Get Started Now"_s));
+
+        // Signed in: the signed-out actions are gone, not merely hidden.
+        m_services->state().storeTokens(u"a.b.c"_s, u"r"_s);
+        QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Go to Dashboard"_s));
+        QVERIFY(!inAccessibleTree(m_window.get(), u"Sign In"_s));
+        QVERIFY(!inAccessibleTree(m_window.get(), u"Get Started"_s));
+        QVERIFY(!inAccessibleTree(m_window.get(), u"Get Started Now"_s)); // the main button too
+
+        m_services->state().clearSession();
+        QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Sign In"_s));
+        QVERIFY(!inAccessibleTree(m_window.get(), u"Go to Dashboard"_s));
+    }
+
+    void landingWaitsForTheTokenStore()
+    {
+        // A stored session and a token store that has not answered yet.
+        {
+            PersistedStore file(m_dir->filePath(u"late.json"_s));
+            file.setValue(u"access_token"_s, u"a.b.c"_s);
+            file.setValue(u"refresh_token"_s, u"r"_s);
+        }
+        AppOptions options;
+        options.storePath = m_dir->filePath(u"late.json"_s);
+        options.tryKeychain = false;
+        AppServices late(BuildSettings::fromEnvironment(), nullptr, options);
+        DeskWindow desk(late);
+        QVERIFY(desk.show());
+        QVERIFY(Accessibility::find(desk.root(), u"Loading"_s));
+        QVERIFY(!inAccessibleTree(&desk.window, u"Sign In"_s)); // no flash of the signed-out page
+        QVERIFY(!inAccessibleTree(&desk.window, u"Get Started"_s));
+
+        QCoro::waitFor(late.secrets().open(false));
+        QTRY_VERIFY(Accessibility::find(desk.root(), u"Go to Dashboard"_s));
+        QVERIFY(!Accessibility::find(desk.root(), u"Loading"_s));
+        QVERIFY(!inAccessibleTree(&desk.window, u"Sign In"_s));
     }
 
     void notFoundShowsRoutesAsPlainText()
@@ -268,9 +330,9 @@ private Q_SLOTS:
         QCOMPARE(stack, 8388608u);
         QCOMPARE(context.settings.productName, u"Ombrel Desk"_s);
         // The UI is in the executable, not on disk.
-        QVERIFY(context.hasAsset(u":/Ombrel/App/Main.qml"_s));
-        QVERIFY(context.hasAsset(u":/Ombrel/Session/qml/LandingPage.qml"_s));
-        QVERIFY(context.hasAsset(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/App/Main.qml"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/Session/qml/LandingPage.qml"_s));
+        QVERIFY(QFile::exists(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
         for (const QString &path : m_engine->importPathList())
             QVERIFY2(path.startsWith(u"qrc:"_s)

@@ -64,22 +64,48 @@ private Q_SLOTS:
             int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
 
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray token = jwt({ { u"sub"_s, u"u1"_s } }).toUtf8();
+        QTest::newRow("not json") << QByteArray("{ not json") << QByteArray("{ not json");
+        QTest::newRow("tokens, truncated")
+            << QByteArray("{\n  \"access_token\": \"" + token + "\",\n  \"refresh_token\": \"r-12")
+            << QByteArray("{\n  \"access_token\": \"\",\n  \"refresh_token\": \"\"");
+        QTest::newRow("organisation token, escaped quote")
+            << QByteArray("{\"app_access_token\":\"a\\\"b\", \"user\": ")
+            << QByteArray("{\"app_access_token\":\"\", \"user\": ");
+        QTest::newRow("a jwt anywhere") << QByteArray("[\"" + token + "\"") << QByteArray("[\"\"");
+    }
+
     void damagedFileIsKeptAside()
     {
-        writeFile(storePath(), "{ not json");
+        QFETCH(QByteArray, damaged);
+        QFETCH(QByteArray, kept);
+        const QString aside = storePath() + u".corrupt"_s;
+        writeFile(storePath(), damaged);
         {
             PersistedStore store(storePath());
             QVERIFY(store.keys().isEmpty());
             QVERIFY(store.setValue(u"k"_s, u"v"_s));
         }
-        QFile aside(storePath() + u".corrupt"_s);
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), QByteArray("{ not json"));
-        // A second damaged file never overwrites the first one kept aside.
+        QFile copy(aside);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), kept);
+        copy.close();
+        QCOMPARE(int(QFile::permissions(aside)) & ~0x0F00,
+            int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        // Another damaged start replaces the copy: one at most, the newest.
+        writeFile(storePath().replace(u".json"_s, u".json.corrupt.1"_s), "older"); // earlier versions
         writeFile(storePath(), "[1,2");
         PersistedStore second(storePath());
-        QVERIFY(QFile::exists(storePath() + u".corrupt.1"_s));
-        QVERIFY(QFile::exists(storePath() + u".corrupt"_s));
+        QVERIFY(second.keys().isEmpty());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("[1,2"));
+        const QStringList left = QFileInfo(storePath()).dir().entryList(QDir::Files);
+        QCOMPARE(left, QStringList { u"state.json.corrupt"_s });
     }
 
     void jsonReadsAreTolerant()

@@ -120,8 +120,8 @@ private Q_SLOTS:
         QVERIFY(app.state().organisation(u"acme"_s));
         QVERIFY(app.users()->hasUser());
         QCOMPARE(app.pageTitle(), u"Dashboard | Ombrel Desk"_s);
-        QTRY_VERIFY(Accessibility::find(window.rootObject(), app.organisationName(u"acme"_s)));
-        QVERIFY(app.signIn().callbackError().isEmpty());
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), app.shell()->organisationName(u"acme"_s)));
+        QVERIFY(app.session()->signIn().callbackError().isEmpty());
 
         // Logging out ends the session here and at the identity server.
         const QString refresh = app.state().refreshToken();

@@ -21,6 +21,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArrayList>("argv");
         QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("link"); // the deep link read from what was kept
 
         const QByteArray longLink
             = "io.ombrel.ombreldesk://oauth/callback?code=" + QByteArray(4096, 'a');
@@ -28,33 +29,48 @@ private Q_SLOTS:
         QCOMPARE(exactLink.size(), 4096);
 
         QTest::newRow("program only") << QByteArrayList { "/usr/bin/ombrel-desk" }
-                                      << QStringList { u"/usr/bin/ombrel-desk"_s };
+                                      << QStringList { u"/usr/bin/ombrel-desk"_s } << QString();
         QTest::newRow("deep link") << QByteArrayList { "ombrel-desk", Callback.toUtf8() }
-                                   << QStringList { u"ombrel-desk"_s, Callback };
+                                   << QStringList { u"ombrel-desk"_s, Callback } << Callback;
         QTest::newRow("qt option from a link")
             << QByteArrayList { "ombrel-desk", "-platformpluginpath", "/tmp/evil" }
-            << QStringList { u"ombrel-desk"_s, u"-platformpluginpath"_s, u"/tmp/evil"_s };
+            << QStringList { u"ombrel-desk"_s, u"-platformpluginpath"_s, u"/tmp/evil"_s }
+            << QString();
         QTest::newRow("qt option glued")
             << QByteArrayList { "ombrel-desk", "-platform=offscreen", "--qmljsdebugger=port:1" }
             << QStringList { u"ombrel-desk"_s, u"-platform=offscreen"_s,
-                   u"--qmljsdebugger=port:1"_s };
-        QTest::newRow("4096 bytes kept") << QByteArrayList { "ombrel-desk",
-            exactLink } << QStringList { u"ombrel-desk"_s, QString::fromUtf8(exactLink) };
-        QTest::newRow("over 4096 bytes dropped") << QByteArrayList { "ombrel-desk", longLink,
-            "next" } << QStringList { u"ombrel-desk"_s, u"next"_s };
+                   u"--qmljsdebugger=port:1"_s }
+            << QString();
+        QTest::newRow("4096 bytes kept")
+            << QByteArrayList { "ombrel-desk", exactLink }
+            << QStringList { u"ombrel-desk"_s, QString::fromUtf8(exactLink) }
+            << QString::fromUtf8(exactLink);
+        QTest::newRow("over 4096 bytes ignored in place")
+            << QByteArrayList { "ombrel-desk", longLink, "next" }
+            << QStringList { u"ombrel-desk"_s, QString(), u"next"_s } << QString();
+        // An over-long argument must not let the link behind it into the link's place.
+        QTest::newRow("over-long, then a link")
+            << QByteArrayList { "ombrel-desk", QByteArray(5000, 'x'), Callback.toUtf8() }
+            << QStringList { u"ombrel-desk"_s, QString(), Callback } << QString();
+        QTest::newRow("over-long alone")
+            << QByteArrayList { "ombrel-desk", longLink } << QStringList { u"ombrel-desk"_s, QString() }
+            << QString();
         QTest::newRow("utf-8") << QByteArrayList {
             "ombrel-desk", "io.ombrel.ombreldesk://x/caf\xc3\xa9"
-        } << QStringList { u"ombrel-desk"_s, u"io.ombrel.ombreldesk://x/caf\u00e9"_s };
-        QTest::newRow("empty argv") << QByteArrayList {} << QStringList {};
+        } << QStringList { u"ombrel-desk"_s, u"io.ombrel.ombreldesk://x/caf\u00e9"_s }
+                               << u"io.ombrel.ombreldesk://x/caf\u00e9"_s;
+        QTest::newRow("empty argv") << QByteArrayList {} << QStringList {} << QString();
     }
 
     void filter()
     {
         QFETCH(QByteArrayList, argv);
         QFETCH(QStringList, kept);
+        QFETCH(QString, link);
 
         const HostArguments args = HostArguments::filter(argv);
         QCOMPARE(args.arguments, kept);
+        QCOMPARE(DeepLinkDispatcher::linkIn(args.arguments, { Scheme }), link);
         // Qt never sees more than a program name.
         QCOMPARE(args.qtArguments.size(), 1);
         QCOMPARE(

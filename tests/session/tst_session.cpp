@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <qcorotimer.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,7 +44,8 @@ struct Session {
     QList<QUrl> opened;
     bool openerWorks = true;
 
-    Session()
+    explicit Session(int transferTimeoutMs = 60'000)
+        : h(transferTimeoutMs)
     {
         bridge.registerCommand(
             u"opener"_s, u"open_url"_s, [this](QJsonObject args) -> QCoro::Task<BridgeResult> {
@@ -253,25 +255,118 @@ private Q_SLOTS:
 
     void openDashboardPrefersTheStoredOrganisation_data()
     {
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("shownLast"); // whose screens were open last time
         QTest::addColumn<QString>("opened");
-        QTest::newRow("last used globex") << u"globex"_s << u"/globex/dashboard"_s;
-        QTest::newRow("stored one not in the list") << u"initech"_s << u"/acme/dashboard"_s;
-        QTest::newRow("nothing stored") << QString() << u"/acme/dashboard"_s;
+        QTest::newRow("stored globex") << QStringList { u"globex"_s } << QString()
+                                       << u"/globex/dashboard"_s;
+        QTest::newRow("stored one not in the list")
+            << QStringList { u"initech"_s } << QString() << u"/acme/dashboard"_s;
+        QTest::newRow("nothing stored") << QStringList() << QString() << u"/acme/dashboard"_s;
+        // Both stored: the one shown last wins, not the first record of the store.
+        QTest::newRow("last used globex")
+            << QStringList { u"acme"_s, u"globex"_s } << u"globex"_s << u"/globex/dashboard"_s;
+        QTest::newRow("last used acme")
+            << QStringList { u"acme"_s, u"globex"_s } << u"acme"_s << u"/acme/dashboard"_s;
+        QTest::newRow("last used no longer a member")
+            << QStringList { u"globex"_s, u"initech"_s } << u"initech"_s << u"/acme/dashboard"_s;
     }
     void openDashboardPrefersTheStoredOrganisation()
     {
-        QFETCH(QString, stored);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, shownLast);
         QFETCH(QString, opened);
         Session s;
         s.h.signIn();
-        if (!stored.isEmpty())
-            s.h.state->saveOrganisation(orgRecord(stored, stored.toUpper(), s.h.org.baseUrl()));
+        for (const QString &nick : stored)
+            s.h.state->saveOrganisation(orgRecord(nick, nick.toUpper(), s.h.org.baseUrl()));
+        if (!shownLast.isEmpty()) {
+            s.h.router.navigate(u'/' + shownLast + u"/tickets"_s);
+            s.h.router.navigate(u"/"_s); // and back on the landing page, as after a restart
+        }
         s.h.identity.setDefault("GET", OrgsPath,
             FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()),
                 orgRecord(u"globex"_s, u"GLOBEX"_s, s.h.org.baseUrl()) }));
         ServiceHarness::wait(s.session.openDashboardTask());
         QCOMPARE(s.h.router.path(), opened);
+        // What opened is what opens next time.
+        QCOMPARE(s.h.state->lastOrganisationId(), opened.section(u'/', 1, 1).toUpper());
+    }
+
+    void openDashboardOfflineKeepsTheSession_data()
+    {
+        // The organisation list's status (0: no answer), then the refresh's when asked.
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::newRow("no answer") << QList<int> { 0 };
+        QTest::newRow("gateway unavailable") << QList<int> { 503 };
+        QTest::newRow("expired, refresh unreachable") << QList<int> { 401, 0 };
+    }
+    void openDashboardOfflineKeepsTheSession()
+    {
+        QFETCH(QList<int>, statuses);
+        const auto answer = [](int status) {
+            return status == 0 ? FakeService::Answer::empty(200).never()
+                               : FakeService::Answer::empty(status);
+        };
+        Session s(300);
+        s.h.signIn();
+        s.h.identity.enqueue("GET", OrgsPath, answer(statuses.at(0)));
+        if (statuses.size() > 1)
+            s.h.identity.enqueue("POST", u"/api/auth/refresh"_s, answer(statuses.at(1)));
+        ServiceHarness::wait(s.session.openDashboardTask());
+        QCOMPARE(s.h.router.path(), u"/"_s); // not "Create Organization"
+        QCOMPARE(s.session.openError(), SessionController::UnreachableText);
+        QVERIFY(!s.session.opening());
+        QVERIFY(s.h.state->readTokens()); // never signed out for the network
+        QCOMPARE(s.h.identity.count("POST", u"/oauth/logout"_s), 0);
+
+        // Trying again once the server answers opens the dashboard.
+        s.h.identity.setDefault("GET", OrgsPath,
+            FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()) }));
+        ServiceHarness::wait(s.session.openDashboardTask());
+        QCOMPARE(s.h.router.path(), u"/acme/dashboard"_s);
+        QVERIFY(s.session.openError().isEmpty());
+    }
+
+    void landingWaitsForALateTokenStore()
+    {
+        // Tokens are in the store's file, but the store answers only later
+        // (as a keychain does): until then the page shows neither state.
+        ServiceHarness h;
+        const QString path = h.dir.filePath(u"late.json"_s);
+        {
+            PersistedStore file(path);
+            file.setValue(u"access_token"_s, ServiceHarness::accessToken(u"late"));
+            file.setValue(u"refresh_token"_s, u"r"_s);
+            file.setJson(u"user"_s, { { u"first_name"_s, u"Dee"_s }, { u"email"_s, u"d@x"_s } });
+        }
+        PersistedStore persisted(path);
+        SecretStore late(persisted);
+        Router router;
+        ClientState state(persisted, late, router);
+        ApiClient api(h.nam, state, ApiClient::Settings { h.identity.baseUrl(), 60'000 });
+        UserStore users(persisted);
+        SessionController session(api, state, AppId, u"ombrelesk-front"_s);
+        h.identity.setDefault("GET", u"/api/auth/profile"_s,
+            FakeService::Answer::ok(QJsonObject { { u"first_name"_s, u"Deirdre"_s } }));
+        LandingViewModel landing(api, state, users, session);
+        QSignalSpy buttons(&landing, &LandingViewModel::buttonsChanged);
+        landing.enter();
+        QVERIFY(landing.loading());
+        QVERIFY(!landing.signedIn());
+        QVERIFY(!landing.signedOut()); // no "Sign In" on screen
+        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+        QCOMPARE(h.identity.count("GET", u"/api/auth/profile"_s), 0);
+
+        QCoro::waitFor(late.open(false));
+        QVERIFY(!landing.loading());
+        QVERIFY(landing.signedIn());
+        QCOMPARE(landing.mainButtonText(), u"Go to Dashboard"_s);
+        QCOMPARE(landing.headerButtonText(), u"Go to Dashboard"_s);
+        QVERIFY(buttons.count() > 0); // the texts told the page they changed
+        // The profile refresh that the page's entry asked for follows.
+        QTRY_COMPARE(h.identity.count("GET", u"/api/auth/profile"_s), 1);
+        QTRY_COMPARE(landing.name(), u"Deirdre"_s);
     }
 
     void openDashboardRoutes()

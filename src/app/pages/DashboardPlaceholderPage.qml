@@ -17,7 +17,7 @@ Item {
 
         OLabel {
             Layout.alignment: Qt.AlignHCenter
-            text: page.app.organisationName(page.app.router.nickname)
+            text: page.app.shell.organisationName(page.app.router.nickname)
             font.pixelSize: Theme.fontSizeHeadline
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading

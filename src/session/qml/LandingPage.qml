@@ -42,65 +42,85 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
 
-            // Signed out
-            OButton {
-                visible: !page.viewModel.signedIn
-                text: "Sign In"
-                onClicked: page.viewModel.signIn()
+            // Until the token store has answered: neither signed in nor out.
+            B.BusyIndicator {
+                visible: page.viewModel.loading
+                running: visible
+                implicitWidth: 28; implicitHeight: 28
+                Accessible.name: "Loading"
             }
-            OButton {
-                visible: !page.viewModel.signedIn
-                primary: true
-                text: "Get Started"
-                onClicked: page.viewModel.openDashboard()
+
+            // Signed out. Made only while shown, so that a screen reader is
+            // never offered controls that are not on screen.
+            Loader {
+                active: page.viewModel.signedOut
+                visible: active
+                sourceComponent: Row {
+                    spacing: Theme.spacingM
+                    OButton {
+                        text: "Sign In"
+                        onClicked: page.viewModel.signIn()
+                    }
+                    OButton {
+                        primary: true
+                        text: "Get Started"
+                        onClicked: page.viewModel.openDashboard()
+                    }
+                }
             }
 
             // Signed in: who, then the way in
-            Rectangle {
-                visible: page.viewModel.signedIn
-                width: 32; height: 32; radius: 16
-                color: Theme.accent
-                Accessible.ignored: true
-                Image {
-                    id: avatar
-                    anchors.fill: parent
-                    visible: status === Image.Ready
-                    source: page.viewModel.avatarUrl
-                    fillMode: Image.PreserveAspectCrop
+            Loader {
+                active: page.viewModel.signedIn
+                visible: active
+                sourceComponent: Row {
+                    spacing: Theme.spacingM
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 32; height: 32; radius: 16
+                        color: Theme.accent
+                        Accessible.ignored: true
+                        Image {
+                            id: avatar
+                            anchors.fill: parent
+                            visible: status === Image.Ready
+                            source: page.viewModel.avatarUrl
+                            fillMode: Image.PreserveAspectCrop
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: !avatar.visible
+                            text: page.viewModel.initials
+                            textFormat: Text.PlainText
+                            color: Theme.textOnAccent
+                            font.pixelSize: Theme.fontSizeSmall
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            text: page.viewModel.name
+                            textFormat: Text.PlainText
+                            color: Theme.text
+                            font.pixelSize: Theme.fontSizeBody
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Text {
+                            text: page.viewModel.email
+                            textFormat: Text.PlainText
+                            color: Theme.textMuted
+                            font.pixelSize: Theme.fontSizeSmall
+                        }
+                    }
+                    OButton {
+                        enabled: !page.viewModel.opening
+                        primary: true
+                        text: page.viewModel.headerButtonText
+                        onClicked: page.viewModel.openDashboard()
+                    }
                 }
-                Text {
-                    anchors.centerIn: parent
-                    visible: !avatar.visible
-                    text: page.viewModel.initials
-                    textFormat: Text.PlainText
-                    color: Theme.textOnAccent
-                    font.pixelSize: Theme.fontSizeSmall
-                    font.weight: Font.DemiBold
-                }
-            }
-            Column {
-                visible: page.viewModel.signedIn
-                Text {
-                    text: page.viewModel.name
-                    textFormat: Text.PlainText
-                    color: Theme.text
-                    font.pixelSize: Theme.fontSizeBody
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Text {
-                    text: page.viewModel.email
-                    textFormat: Text.PlainText
-                    color: Theme.textMuted
-                    font.pixelSize: Theme.fontSizeSmall
-                }
-            }
-            OButton {
-                visible: page.viewModel.signedIn
-                enabled: !page.viewModel.opening
-                primary: true
-                text: page.viewModel.headerButtonText
-                onClicked: page.viewModel.openDashboard()
             }
         }
     }
@@ -135,10 +155,37 @@ Rectangle {
         OButton {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.spacingL
+            visible: !page.viewModel.loading
+            Accessible.ignored: !visible
             primary: true
             enabled: !page.viewModel.opening
             text: page.viewModel.mainButtonText
             onClicked: page.viewModel.openDashboard()
+        }
+
+        // "Go to Dashboard" could not reach the server: the session stays.
+        Loader {
+            Layout.alignment: Qt.AlignHCenter
+            active: page.viewModel.openError !== ""
+            visible: active
+            sourceComponent: Column {
+                spacing: Theme.spacingS
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: page.viewModel.openError
+                    textFormat: Text.PlainText
+                    color: Theme.danger
+                    font.pixelSize: Theme.fontSizeBody
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                OButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Try again"
+                    enabled: !page.viewModel.opening
+                    onClicked: page.viewModel.openDashboard()
+                }
+            }
         }
     }
 }

@@ -107,12 +107,8 @@ bool SignInController::handleDeepLink(const QString &text)
 QCoro::Task<> SignInController::runCallback(QUrlQuery query)
 {
     QPointer<SignInController> self(this);
-    m_completing = true;
-    Q_EMIT completingChanged();
     const QString error = co_await complete(query);
     if (!self) co_return;
-    m_completing = false;
-    Q_EMIT completingChanged();
     if (!error.isEmpty()) {
         qCWarning(lcOAuth) << "[oauth] sign-in failed:" << error;
         setCallbackError(error);

@@ -22,9 +22,6 @@ class SignInController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(
-        QString callbackError READ callbackError WRITE setCallbackError NOTIFY callbackErrorChanged)
-    Q_PROPERTY(bool completing READ completing NOTIFY completingChanged)
 public:
     using Progress = std::function<void(const QString &)>;
 
@@ -34,7 +31,6 @@ public:
 
     QString callbackError() const { return m_callbackError; }
     void setCallbackError(const QString &error);
-    bool completing() const { return m_completing; }
 
     /// Exchanges the callback for tokens, loads the user and the organisations,
     /// makes the first one current and opens it. Empty on success, else why not.
@@ -51,7 +47,6 @@ public:
 
 Q_SIGNALS:
     void callbackErrorChanged();
-    void completingChanged();
     /// A sign-in finished and navigation has happened.
     void signedIn();
 
@@ -64,7 +59,6 @@ private:
     UserStore &m_users;
     QString m_appId;
     QString m_callbackError;
-    bool m_completing = false;
     QSet<QString> m_handled;
     QPointer<HostBridge> m_bridge;
     int m_listenerId = 0;

@@ -15,3 +15,5 @@ list(APPEND shell_qml live/NotificationPanel.qml)
 list(APPEND shell_sources
     live/Availability.h live/Availability.cpp
     live/PushDevices.h live/PushDevices.cpp)
+list(APPEND shell_sources
+    live/LiveServices.h live/LiveServices.cpp)

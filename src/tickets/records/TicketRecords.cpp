@@ -2,6 +2,7 @@
 #include "tickets/records/TicketRecords.h"
 
 #include "core/Records.h"
+#include "service/CustomFieldValue.h"
 
 #include <QUrl>
 
@@ -166,7 +167,7 @@ std::optional<double> SlaClockState::minutesOver() const
 TicketFieldValue TicketFieldValue::fromJson(const QJsonObject &o)
 {
     TicketFieldValue f;
-    f.fieldDefinitionId = text(o, u"field_definition_id");
+    f.fieldDefinitionId = CustomFieldValueEntry::definitionIdOf(o);
     f.fieldLabel = text(o, u"field_label");
     f.value = o.value(u"value");
     f.displayValue = firstText(o, { u"display_value", u"value" });

@@ -52,7 +52,9 @@ public:
     std::optional<double> minutesOver() const;
 };
 
-/// A custom field value as a ticket carries it.
+/// A custom field value as a ticket carries it: the stored entry
+/// (CustomFieldValueEntry) plus how to show it as a chip. The definition id
+/// is read from `field_definition_id`, else `field_id`, else `definition_id`.
 class TicketFieldValue {
 public:
     TicketFieldValue() = default;
