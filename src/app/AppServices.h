@@ -69,6 +69,7 @@ public:
     UserStore *users() { return &m_base.users; }
     ClientState &state() { return m_base.state; }
     ApiClient &api() { return m_base.api; }
+    SecretStore &secrets() { return m_base.secrets; }
 
     // One wiring object per feature, in the order they are made.
     HostServices *host() { return &m_host; }
