@@ -32,8 +32,6 @@ B.Dialog {
     topPadding: Theme.spacingL
     closePolicy: B.Popup.CloseOnEscape | B.Popup.CloseOnPressOutside
 
-    Accessible.role: Accessible.Dialog
-    Accessible.name: dialog.title
 
     background: Rectangle {
         radius: Theme.radiusLarge

@@ -186,7 +186,6 @@ FocusScope {
                 spacing: Theme.spacingS
                 Accessible.role: Accessible.Indicator
                 Accessible.name: page.loadingText
-                Accessible.busy: true
                 Repeater {
                     model: page.loading ? page.placeholderCount : 0
                     delegate: Loader {

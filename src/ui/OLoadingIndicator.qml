@@ -15,7 +15,6 @@ Row {
     spacing: Theme.spacingS
     Accessible.role: Accessible.Indicator
     Accessible.name: text !== "" ? text : "Loading"
-    Accessible.busy: running
 
     B.BusyIndicator {
         anchors.verticalCenter: parent.verticalCenter

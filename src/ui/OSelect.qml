@@ -20,7 +20,7 @@ FocusScope {
     readonly property alias currentValue: combo.currentValue
     readonly property alias currentText: combo.currentText
     readonly property alias count: combo.count
-    readonly property alias popupVisible: combo.popupVisible
+    readonly property bool popupVisible: combo.popup.visible
     property alias combo: combo
     property string placeholderText: "Select..."
     property string error
@@ -80,8 +80,8 @@ FocusScope {
             background: Rectangle {
                 radius: Theme.radius
                 color: !combo.enabled ? Theme.surfaceMuted : combo.down ? Theme.surfaceMuted : Theme.surface
-                border.width: combo.visualFocus || combo.popupVisible ? 2 : 1
-                border.color: combo.visualFocus || combo.popupVisible ? Theme.focusRing
+                border.width: combo.visualFocus || combo.popup.visible ? 2 : 1
+                border.color: combo.visualFocus || combo.popup.visible ? Theme.focusRing
                     : select.error !== "" ? Theme.danger : Theme.border
             }
             delegate: B.ItemDelegate {
@@ -100,10 +100,10 @@ FocusScope {
                 contentItem: Text {
                     text: option.text
                     textFormat: Text.PlainText
-                    font: option.font
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                     color: Theme.text
+                    font.pixelSize: option.font.pixelSize
                     font.weight: combo.currentIndex === option.index ? Font.DemiBold : Font.Normal
                 }
                 background: Rectangle {
