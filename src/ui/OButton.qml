@@ -5,13 +5,15 @@ import QtQuick.Controls.Basic as B
 // The standard push button. `primary` fills it with the accent colour,
 // `danger` with red (a destructive action). The accessible name is the text
 // unless `accessibleName` is set (a button that shows a symbol). A screen
-// reader's Press action clicks it.
+// reader's Press action clicks it. `iconName` puts an icon of our set
+// before the text.
 B.Button {
     id: control
 
     property bool primary: false
     property bool danger: false
     property string accessibleName: text
+    property string iconName
 
     implicitHeight: Theme.controlHeight
     leftPadding: Theme.spacingL
@@ -22,14 +24,36 @@ B.Button {
     Accessible.name: control.accessibleName
     Accessible.onPressAction: if (control.enabled) control.clicked()
 
-    contentItem: Text {
-        text: control.text
-        textFormat: Text.PlainText
-        font: control.font
-        elide: Text.ElideRight
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: !control.enabled ? Theme.textMuted : control.primary ? Theme.textOnAccent : Theme.text
+    readonly property color foreground: !control.enabled ? Theme.textMuted
+        : control.primary ? Theme.textOnAccent : Theme.text
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: Theme.spacingS
+            OIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: 16
+                color: control.foreground
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.text !== ""
+                width: Math.min(implicitWidth, control.availableWidth
+                    - (control.iconName !== "" ? 16 + parent.spacing : 0))
+                text: control.text
+                textFormat: Text.PlainText
+                font: control.font
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                color: control.foreground
+            }
+        }
     }
 
     background: Rectangle {

@@ -2,21 +2,22 @@
 import QtQuick
 import QtQuick.Controls.Basic as B
 
-// A square button that shows only an icon. `accessibleName` is required in
-// practice: it is what a screen reader says and what the tooltip shows.
+// A button that shows an icon, and `text` under it when set (the rail). Its
+// accessible name is `accessibleName`, else the text: an icon-only button
+// must set it, and the tooltip shows it.
 // `checked` (with checkable) lights it, for toggles. A screen reader's Press
 // action clicks it.
 B.AbstractButton {
     id: control
 
     property string iconName
-    property string accessibleName
+    property string accessibleName: text
     property int iconSize: 20
     property color iconColor: control.checked ? Theme.accent : Theme.textMuted
     property bool showToolTip: true
 
-    implicitWidth: Theme.controlHeight
-    implicitHeight: Theme.controlHeight
+    implicitWidth: text !== "" ? Math.max(56, label.implicitWidth + 2 * Theme.spacingXs) : Theme.controlHeight
+    implicitHeight: text !== "" ? iconSize + label.implicitHeight + 3 * Theme.spacingXs : Theme.controlHeight
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
@@ -27,11 +28,25 @@ B.AbstractButton {
     Accessible.onPressAction: if (control.enabled) { if (control.checkable) control.toggle(); control.clicked() }
 
     contentItem: Item {
-        OIcon {
+        Column {
             anchors.centerIn: parent
-            name: control.iconName
-            size: control.iconSize
-            color: control.enabled ? control.iconColor : Theme.border
+            spacing: 2
+            OIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: control.iconName
+                size: control.iconSize
+                color: control.enabled ? control.iconColor : Theme.border
+            }
+            Text {
+                id: label
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: control.text !== ""
+                text: control.text
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.fontSizeSmall
+                font.weight: control.checked ? Font.DemiBold : Font.Normal
+                color: control.iconColor
+            }
         }
     }
     background: Rectangle {
@@ -41,6 +56,6 @@ B.AbstractButton {
     }
     OToolTip {
         text: control.accessibleName
-        shown: control.showToolTip && (control.hovered || control.visualFocus)
+        shown: control.showToolTip && control.text === "" && (control.hovered || control.visualFocus)
     }
 }

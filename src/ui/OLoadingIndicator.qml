@@ -4,17 +4,18 @@ import QtQuick.Controls.Basic as B
 
 // A spinner with an optional line of text ("Loading agents..."). It only
 // animates while visible and `running`; a screen reader reads the text
-// (else "Loading").
+// (else "Loading") unless `accessibleName` says otherwise.
 Row {
     id: indicator
 
     property bool running: true
     property string text
     property int size: 24
+    property string accessibleName: text !== "" ? text : "Loading"
 
     spacing: Theme.spacingS
     Accessible.role: Accessible.Indicator
-    Accessible.name: text !== "" ? text : "Loading"
+    Accessible.name: indicator.accessibleName
 
     B.BusyIndicator {
         anchors.verticalCenter: parent.verticalCenter

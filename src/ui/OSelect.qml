@@ -29,7 +29,16 @@ FocusScope {
     // The user chose the option at \a index (not sent when set from code).
     signal activated(int index)
 
-    function indexOfValue(value) { return combo.indexOfValue(value) }
+    // Ids from a service come as numbers or as text: "7" finds 7.
+    function indexOfValue(value) {
+        const exact = combo.indexOfValue(value)
+        if (exact >= 0 || value === undefined || value === null)
+            return exact
+        for (let i = 0; i < combo.count; ++i)
+            if (String(combo.valueAt(i)) === String(value))
+                return i
+        return -1
+    }
     function textAt(index) { return combo.textAt(index) }
     function valueAt(index) { return combo.valueAt(index) }
     function open() { combo.popup.open() }
