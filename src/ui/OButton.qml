@@ -28,10 +28,11 @@ B.Button {
         : control.primary ? Theme.textOnAccent : Theme.text
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        id: content
+        readonly property real iconRoom: control.iconName !== "" ? 16 + (control.text !== "" ? Theme.spacingS : 0) : 0
+        implicitWidth: iconRoom + (control.text !== "" ? label.implicitWidth : 0)
+        implicitHeight: Math.max(16, label.implicitHeight)
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: Theme.spacingS
             OIcon {
@@ -42,15 +43,14 @@ B.Button {
                 color: control.foreground
             }
             Text {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.text !== ""
-                width: Math.min(implicitWidth, control.availableWidth
-                    - (control.iconName !== "" ? 16 + parent.spacing : 0))
+                width: Math.min(implicitWidth, Math.max(0, content.width - content.iconRoom))
                 text: control.text
                 textFormat: Text.PlainText
                 font: control.font
                 elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
                 color: control.foreground
             }
         }

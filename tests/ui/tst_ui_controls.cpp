@@ -4,6 +4,7 @@
 // a click does.
 #include "support/Accessibility.h"
 
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -90,6 +91,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QVERIFY(find(name));
+    }
+
+    // A button is as wide as its text (and icon), not squeezed to its padding.
+    void buttonsFitTheirText()
+    {
+        for (const QString &name : { u"Save"_s, u"Open Dialog"_s }) {
+            QQuickItem *button = find(name);
+            QVERIFY(button);
+            const QFontMetricsF metrics(button->property("font").value<QFont>());
+            QVERIFY2(button->width() > metrics.horizontalAdvance(name), qPrintable(name));
+        }
     }
 
     void selectOpensAndChoosesByPress()
