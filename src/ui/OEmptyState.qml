@@ -2,17 +2,27 @@
 import QtQuick
 import QtQuick.Layouts
 
-// What a list shows when it has nothing: a title, a line of text and an
-// optional action button ("Create ..."). Texts are plain.
+// What a list shows when it has nothing: an icon (`iconName`, none when
+// empty), a title, a line of text and an optional action button
+// ("Create ..."). Texts are plain.
 ColumnLayout {
     id: state
 
     property string title
     property string text
     property string actionText
+    property string iconName: "inbox"
     signal actionClicked()
 
     spacing: Theme.spacingS
+
+    OIcon {
+        Layout.alignment: Qt.AlignHCenter
+        visible: state.iconName !== ""
+        name: state.iconName
+        size: 40
+        color: Theme.textMuted
+    }
 
     Text {
         Layout.fillWidth: true

@@ -150,6 +150,10 @@ FocusScope {
                 id: errorRow
                 anchors.fill: parent
                 anchors.margins: Theme.spacingM
+                OIcon {
+                    name: "circle-alert"
+                    color: Theme.danger
+                }
                 Text {
                     Layout.fillWidth: true
                     text: page.errorText

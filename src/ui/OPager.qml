@@ -21,6 +21,7 @@ RowLayout {
     spacing: Theme.spacingS
 
     OButton {
+        iconName: "chevron-left"
         text: pager.prevText
         enabled: pager.page > 1 && !pager.busy
         onClicked: pager.prev()
@@ -34,6 +35,7 @@ RowLayout {
         Accessible.name: text
     }
     OButton {
+        iconName: "chevron-right"
         text: pager.nextText
         enabled: pager.page < pager.totalPages && !pager.busy
         onClicked: pager.next()

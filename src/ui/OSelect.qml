@@ -68,7 +68,13 @@ FocusScope {
             implicitHeight: Theme.controlHeight
             font.pixelSize: Theme.fontSizeBody
             displayText: currentIndex < 0 ? select.placeholderText : currentText
-            palette.dark: Theme.textMuted // the indicator's colour
+            indicator: OIcon {
+                x: combo.width - width - Theme.spacingM
+                y: (combo.height - height) / 2
+                name: "chevron-down"
+                size: 16
+                color: Theme.textMuted
+            }
 
             Accessible.role: Accessible.ComboBox
             Accessible.name: select.accessibleName

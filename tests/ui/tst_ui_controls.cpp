@@ -104,6 +104,24 @@ private Q_SLOTS:
         }
     }
 
+    // The icon set is compiled in: an icon button's picture loads.
+    void iconsLoad()
+    {
+        QQuickItem *button = find(u"Search"_s);
+        QVERIFY(button);
+        QList<QQuickItem *> todo { button };
+        QQuickItem *image = nullptr;
+        while (!todo.isEmpty() && !image) {
+            QQuickItem *item = todo.takeFirst();
+            if (item->inherits("QQuickImage"))
+                image = item;
+            todo += item->childItems();
+        }
+        QVERIFY(image);
+        QCOMPARE(image->property("source").toUrl(), QUrl(u"qrc:/Ombrel/Assets/icons/search.svg"_s));
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    }
+
     void selectOpensAndChoosesByPress()
     {
         press(u"Country"_s);
