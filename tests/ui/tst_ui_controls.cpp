@@ -38,10 +38,13 @@ class TestUiControls : public QObject {
 private Q_SLOTS:
     void init()
     {
+        // The list page has a window of its own; every other test shares the controls'.
+        const bool listPage = QString::fromLatin1(QTest::currentTestFunction()).startsWith(u"listPage");
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
             QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
-        m_engine->load(QUrl::fromLocalFile(QStringLiteral(FIXTURE_QML)));
+        m_engine->load(QUrl::fromLocalFile(QStringLiteral(FIXTURE_DIR)
+            + (listPage ? u"/ListPageFixture.qml"_s : u"/ControlsFixture.qml"_s)));
         QCOMPARE(m_engine->rootObjects().size(), 1);
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(m_window);
@@ -197,6 +200,38 @@ private Q_SLOTS:
                 QTest::keyClick(m_window, c);
             QCOMPARE(last(), outcome);
         }
+    }
+
+    // The list screens' frame over its model: search, new, rows, pager,
+    // error box with retry, and the empty state.
+    void listPageDrivesItsModel()
+    {
+        QObject *model = m_window->property("model").value<QObject *>();
+        QVERIFY(model);
+        QVERIFY(find(u"Roles"_s));
+        press(u"Create Role"_s);
+        QCOMPARE(last(), u"new"_s);
+        press(u"Agent"_s);
+        QCOMPARE(last(), u"row Agent"_s);
+        press(u"Next"_s);
+        QCOMPARE(last(), u"next page"_s);
+        QVERIFY(!find(u"Prev"_s)->isEnabled()); // on page 1
+
+        QQuickItem *search = find(u"Search roles..."_s);
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, 'o');
+        QCOMPARE(model->property("query").toString(), u"o"_s);
+
+        model->setProperty("error", u"Failed to load data"_s);
+        QVERIFY(find(u"Failed to load data"_s));
+        press(u"Retry"_s);
+        QCOMPARE(last(), u"reload"_s);
+
+        QVERIFY(!find(u"No roles found"_s));
+        QMetaObject::invokeMethod(model, "clear");
+        QVERIFY(find(u"No roles found"_s));
+        QVERIFY(!find(u"Owner"_s));
     }
 
     // Tab walks from the text area to the next control instead of typing a tab.
