@@ -3,6 +3,7 @@
 
 #include "Crypto.h"
 #include "Database.h"
+#include "Time.h"
 
 #include <QDateTime>
 
@@ -52,24 +53,53 @@ static QJsonObject baseClaims(const UserRow &user, int ttl, const QString &issue
         { u"jti"_s, crypto::randomToken(12) } };
 }
 
-QString Auth::issueAccessToken(const UserRow &user) const
+QString Auth::issueAccessToken(const UserRow &user, const QString &sessionId) const
 {
     QJsonObject c = baseClaims(user, m_ttl, m_issuer);
     c.insert(u"typ"_s, u"access"_s);
+    if (!sessionId.isEmpty()) c.insert(u"sid"_s, sessionId);
     return crypto::signJwt(c, m_key);
 }
 
-QString Auth::issueOrgToken(const UserRow &user, const QString &orgId) const
+QString Auth::issueOrgToken(
+    const UserRow &user, const QString &orgId, const QString &sessionId) const
 {
     QJsonObject c = baseClaims(user, m_ttl, m_issuer);
     c.insert(u"typ"_s, u"org"_s);
     c.insert(u"org_id"_s, orgId);
+    if (!sessionId.isEmpty()) c.insert(u"sid"_s, sessionId);
     return crypto::signJwt(c, m_key);
 }
 
 std::optional<QJsonObject> Auth::claims(const QString &token) const
 {
-    return crypto::verifyJwt(token, m_key, QDateTime::currentSecsSinceEpoch());
+    auto c = crypto::verifyJwt(token, m_key, QDateTime::currentSecsSinceEpoch());
+    if (!c) return std::nullopt;
+    if (c->contains(u"sid"_s)) {
+        const QString sid = c->value(u"sid"_s).toString();
+        if (sid.isEmpty()
+            || !m_db.one(u"SELECT 1 FROM sessions WHERE id = ? AND revoked_at IS NULL"_s, { sid }))
+            return std::nullopt;
+    }
+    return c;
+}
+
+QString Auth::startSession(const QString &userId) const
+{
+    const QString id = newId();
+    m_db.exec(u"INSERT INTO sessions(id, user_id, created_at) VALUES(?, ?, ?)"_s,
+        { id, userId, isoNow() });
+    return id;
+}
+
+void Auth::revokeSession(const QString &sessionId) const
+{
+    if (sessionId.isEmpty()) return;
+    Transaction tx(m_db);
+    m_db.exec(u"UPDATE sessions SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL"_s,
+        { isoNow(), sessionId });
+    m_db.exec(u"UPDATE refresh_tokens SET revoked = 1 WHERE session_id = ?"_s, { sessionId });
+    tx.commit();
 }
 
 std::optional<UserRow> Auth::userById(const QString &id) const
@@ -131,6 +161,7 @@ OrgContext Auth::requireMember(const Request &request, const QString &explicitTo
     const auto user = userById(c->value(u"user_id"_s).toString());
     if (!user) throw ApiError { 401, u"Invalid or expired token"_s };
     ctx.user = *user;
+    ctx.sessionId = c->value(u"sid"_s).toString();
 
     const QString queryOrg = request.queryValue(u"organization_id"_s).trimmed();
     if (!queryOrg.isEmpty() && queryOrg.compare(ctx.orgId, Qt::CaseInsensitive) != 0)

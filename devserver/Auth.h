@@ -35,6 +35,7 @@ struct OrgContext {
     QString agentId;
     QString roleId;
     bool isOwner = false;
+    QString sessionId; // the sign-in session the token belongs to; empty for session-less tokens
 };
 
 /// Issues and checks tokens and resolves the caller of every protected route.
@@ -42,9 +43,18 @@ class Auth {
 public:
     Auth(Database &db, QByteArray jwtKey, int accessTtlSecs, QString issuer);
 
-    QString issueAccessToken(const UserRow &user) const;
-    QString issueOrgToken(const UserRow &user, const QString &orgId) const;
+    /// Tokens carry the sign-in session (`sid`) they were issued in, when there is one; once
+    /// that session is revoked they are refused although their signature still holds.
+    QString issueAccessToken(const UserRow &user, const QString &sessionId = {}) const;
+    QString issueOrgToken(
+        const UserRow &user, const QString &orgId, const QString &sessionId = {}) const;
+    /// The claims of a token with a valid signature, not expired and not of a revoked session.
     std::optional<QJsonObject> claims(const QString &token) const;
+
+    /// Starts a sign-in session (one family of rotated refresh tokens) and returns its id.
+    QString startSession(const QString &userId) const;
+    /// Revokes a session: its refresh tokens and the access tokens issued in it stop working.
+    void revokeSession(const QString &sessionId) const;
     int accessTtl() const { return m_ttl; }
 
     std::optional<UserRow> userById(const QString &id) const;

@@ -138,7 +138,81 @@ CREATE TABLE kb_entries (
     created_at TEXT NOT NULL, updated_at TEXT NOT NULL);
 CREATE INDEX kb_entries_org ON kb_entries(org_id, updated_at DESC);
 )",
+    R"(
+CREATE TABLE sessions (
+    id TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_at TEXT NOT NULL, revoked_at TEXT);
+ALTER TABLE refresh_tokens ADD COLUMN session_id TEXT;
+CREATE INDEX refresh_tokens_session ON refresh_tokens(session_id);
+)",
+    R"(
+CREATE INDEX tickets_counts ON tickets(org_id, status_id, assigned_agent_id, priority,
+    first_response_at, response_due_at, resolved_at, resolution_due_at, id);
+CREATE INDEX messages_unread ON messages(ticket_id, created_at, sender_id, deleted);
+)",
+    // Who wrote a ticket's messages, kept up to date by triggers, so that counting the tickets
+    // with a message from someone other than the caller reads the ticket rows alone:
+    // message_senders distinct senders of the messages not deleted (a missing sender counts as
+    // one, ''), first_sender the smallest of them.
+    R"(
+ALTER TABLE tickets ADD COLUMN message_senders INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tickets ADD COLUMN first_sender TEXT NOT NULL DEFAULT '';
+UPDATE tickets SET
+    message_senders = (SELECT COUNT(DISTINCT COALESCE(m.sender_id, '')) FROM messages m
+        WHERE m.ticket_id = tickets.id AND m.deleted = 0),
+    first_sender = COALESCE((SELECT MIN(COALESCE(m.sender_id, '')) FROM messages m
+        WHERE m.ticket_id = tickets.id AND m.deleted = 0), '');
+CREATE TRIGGER messages_senders_insert AFTER INSERT ON messages BEGIN
+    UPDATE tickets SET
+        message_senders = (SELECT COUNT(DISTINCT COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0),
+        first_sender = COALESCE((SELECT MIN(COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0), '')
+    WHERE id = NEW.ticket_id;
+END;
+CREATE TRIGGER messages_senders_update AFTER UPDATE OF ticket_id, sender_id, deleted ON messages
+BEGIN
+    UPDATE tickets SET
+        message_senders = (SELECT COUNT(DISTINCT COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0),
+        first_sender = COALESCE((SELECT MIN(COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0), '')
+    WHERE id IN (OLD.ticket_id, NEW.ticket_id);
+END;
+CREATE TRIGGER messages_senders_delete AFTER DELETE ON messages BEGIN
+    UPDATE tickets SET
+        message_senders = (SELECT COUNT(DISTINCT COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0),
+        first_sender = COALESCE((SELECT MIN(COALESCE(m.sender_id, '')) FROM messages m
+            WHERE m.ticket_id = tickets.id AND m.deleted = 0), '')
+    WHERE id = OLD.ticket_id;
+END;
+DROP INDEX tickets_counts;
+CREATE INDEX tickets_counts ON tickets(org_id, status_id, assigned_agent_id, priority,
+    first_response_at, response_due_at, resolved_at, resolution_due_at, message_senders,
+    first_sender);
+CREATE INDEX ticket_reads_user ON ticket_reads(user_id, ticket_id, last_read_at);
+)",
 };
+
+/// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString current;
+    for (const QString &piece : script.split(u';')) {
+        current += piece;
+        const QString text = current.trimmed();
+        const bool inTrigger = text.startsWith(u"CREATE TRIGGER"_s, Qt::CaseInsensitive)
+            && !text.endsWith(u"END"_s, Qt::CaseInsensitive);
+        if (inTrigger) {
+            current += u';';
+            continue;
+        }
+        if (!text.isEmpty()) out.append(text);
+        current.clear();
+    }
+    return out;
+}
 
 } // namespace
 
@@ -179,19 +253,50 @@ bool Database::open(const QString &path, QString *error)
     return true;
 }
 
-static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+static QSqlQuery prepared(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
-    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
-    for (const QVariant &v : binds)
-        q.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull()
-                ? QVariant(QString(u""_s))
-                : v);
-    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
     return q;
+}
+
+static void bindAndRun(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    // A null QString would bind as SQL NULL; only an invalid QVariant stands for NULL here.
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        const QVariant &v = binds.at(i);
+        q.bindValue(int(i),
+            v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QString(u""_s))
+                                                                      : v);
+    }
+    if (!q.exec()) throw DatabaseError((q.lastError().text() + u" in: "_s + sql).toStdString());
+}
+
+static QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = prepared(db, sql);
+    bindAndRun(q, sql, binds);
+    return q;
+}
+
+Statement::Statement(QSqlQuery query, QString sql)
+    : m_query(std::move(query))
+    , m_sql(std::move(sql))
+{ }
+
+int Statement::exec(const QVariantList &binds)
+{
+    bindAndRun(m_query, m_sql, binds);
+    const int rows = m_query.numRowsAffected();
+    m_query.finish();
+    return rows;
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    return Statement(prepared(m_db, sql), sql);
 }
 
 int Database::exec(const QString &sql, const QVariantList &binds)
@@ -286,10 +391,8 @@ void Database::migrate()
     const int target = int(std::size(kMigrations));
     for (int v = current; v < target; ++v) {
         Transaction tx(*this);
-        const QStringList statements = QString::fromUtf8(kMigrations[v]).split(u';');
-        for (const QString &statement : statements) {
-            if (!statement.trimmed().isEmpty()) exec(statement);
-        }
+        for (const QString &statement : splitStatements(QString::fromUtf8(kMigrations[v])))
+            exec(statement);
         // PRAGMA takes no bound parameters; v is our own loop counter.
         exec(u"PRAGMA user_version = %1"_s.arg(v + 1));
         tx.commit();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -15,6 +16,18 @@ namespace ombrel::devserver {
 /// Thrown when a statement fails; the dispatcher turns it into a 500 answer.
 struct DatabaseError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+/// One statement prepared once and run many times (bulk inserts).
+class Statement {
+public:
+    int exec(const QVariantList &binds); // rows affected
+
+private:
+    friend class Database;
+    explicit Statement(QSqlQuery query, QString sql);
+    QSqlQuery m_query;
+    QString m_sql;
 };
 
 /// The SQLite store: opens the file, applies the migrations and runs statements. Values reach
@@ -33,6 +46,7 @@ public:
     std::optional<QVariantMap> one(const QString &sql, const QVariantList &binds = {});
     QList<QVariantMap> all(const QString &sql, const QVariantList &binds = {});
     QVariant scalar(const QString &sql, const QVariantList &binds = {});
+    Statement prepare(const QString &sql);
 
     void begin();
     void commit();

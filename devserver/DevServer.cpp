@@ -5,8 +5,10 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "Envelope.h"
+#include "RequestGuard.h"
 #include "dev/FaultSwitches.h"
 #include "identity/IdentityRoutes.h"
+#include "identity/LoginThrottle.h"
 #include "org/CustomerSimulator.h"
 #include "org/Events.h"
 #include "org/OrgRoutes.h"
@@ -33,6 +35,10 @@ DevServer::DevServer(Options options, QObject *parent)
 { }
 
 DevServer::~DevServer() = default;
+
+constexpr QFile::Permissions kOwnerOnlyFolder
+    = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 /// A 32-byte secret kept in DIR/secrets/<name>, created on first use, readable by the owner only.
 static QByteArray loadOrCreateSecret(const QString &dir, const QString &name, QString *error)
@@ -75,10 +81,18 @@ bool DevServer::start(QString *error)
         *error = u"cannot create data directory "_s + dataDir;
         return false;
     }
+    // Password hashes, e-mail addresses, tickets and uploads: for the owner's eyes only, also
+    // in a data folder that an older version left open.
+    if (!QFile::setPermissions(dataDir, kOwnerOnlyFolder)) {
+        *error = u"cannot restrict the data directory "_s + dataDir + u" to its owner"_s;
+        return false;
+    }
 
     m_http = std::make_unique<HttpServer>(
         [this](Request &r, HttpServer::Reply reply) { dispatch(r, std::move(reply)); });
-    auto *tcp = new QTcpServer(m_http.get());
+    auto *tcp = new GuardedTcpServer(
+        [this](Request &head, qint64 bodyBytes) { return checkHead(head, bodyBytes); },
+        m_http.get());
     const QHostAddress address = m_options.host == u"localhost"_s
         ? QHostAddress(QHostAddress::LocalHost)
         : QHostAddress(m_options.host);
@@ -102,11 +116,18 @@ bool DevServer::start(QString *error)
 
     m_db = std::make_unique<Database>();
     if (!m_db->open(dataDir + u"/devserver.sqlite"_s, error)) return false;
+    for (const QString &suffix : { u""_s, u"-wal"_s, u"-shm"_s }) {
+        const QString file = dataDir + u"/devserver.sqlite"_s + suffix;
+        if (QFile::exists(file)) QFile::setPermissions(file, kOwnerOnlyFile);
+    }
     m_auth = std::make_unique<Auth>(*m_db, jwtKey, m_options.accessTtl, m_services.publicUrl);
     m_storage
         = std::make_unique<Storage>(dataDir + u"/storage"_s, storageKey, m_services.publicUrl);
+    m_throttle = std::make_unique<LoginThrottle>(m_options.loginDelayMs);
     m_services.db = m_db.get();
     m_services.auth = m_auth.get();
+    m_services.throttle = m_throttle.get();
+    m_services.csrfKey = crypto::randomBytes(32);
     m_services.storage = m_storage.get();
     m_sockets = std::make_unique<Sockets>(m_services);
     m_services.sockets = m_sockets.get();
@@ -121,7 +142,12 @@ bool DevServer::start(QString *error)
 
     try {
         seed::ensureReferenceData(*m_db);
-        if (m_options.seed == u"demo"_s) seed::seedDemo(m_services);
+        if (m_options.seed == u"demo"_s && seed::seedDemo(m_services)
+            && m_options.demoTickets > 0) {
+            const QString acme = m_db->scalar(
+                u"SELECT id FROM organizations WHERE nick_name = 'acme'"_s).toString();
+            seed::addBulkTickets(m_services, acme, m_options.demoTickets);
+        }
     } catch (const DatabaseError &e) {
         *error = u"seeding failed: "_s + QString::fromUtf8(e.what());
         return false;
@@ -168,6 +194,24 @@ Response DevServer::handle(Request &request)
             qPrintable(request.path), e.what());
         return failure(500, u"Internal server error"_s);
     }
+}
+
+std::optional<Response> DevServer::checkHead(Request &head, qint64 bodyBytes) const
+{
+    const BodyRule rule = m_router.bodyRule(head);
+    if (bodyBytes > rule.maxBytes)
+        return failure(413, u"The request body is larger than %1 bytes"_s.arg(rule.maxBytes));
+    if (bodyBytes <= BodyRule::kCheckFirstBytes || !rule.checkFirst) return std::nullopt;
+    try {
+        rule.checkFirst(head);
+    } catch (const ApiError &e) {
+        return failure(e);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "ombrel-devserver: error checking %s %s: %s\n",
+            head.method.constData(), qPrintable(head.path), e.what());
+        return failure(500, u"Internal server error"_s);
+    }
+    return std::nullopt;
 }
 
 void DevServer::dispatch(Request &request, HttpServer::Reply reply)

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -17,6 +18,7 @@ class CustomerSimulator;
 class Database;
 class Events;
 class FaultSwitches;
+class LoginThrottle;
 class SlaMonitor;
 class Sockets;
 class Storage;
@@ -32,6 +34,8 @@ struct Services {
     Sockets *sockets = nullptr;
     Events *events = nullptr;
     SlaMonitor *sla = nullptr;
+    LoginThrottle *throttle = nullptr;
+    QByteArray csrfKey; // signs the sign-in form's CSRF tokens; new at every start
 
     QString orgServerUrl(const QString &nick) const
     {
@@ -55,12 +59,14 @@ public:
 private:
     void dispatch(Request &request, HttpServer::Reply reply);
     Response handle(Request &request);
+    std::optional<Response> checkHead(Request &head, qint64 bodyBytes) const;
     void registerRoutes();
 
     Options m_options;
     Services m_services;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<Auth> m_auth;
+    std::unique_ptr<LoginThrottle> m_throttle;
     std::unique_ptr<Storage> m_storage;
     std::unique_ptr<Sockets> m_sockets;
     std::unique_ptr<Events> m_events;

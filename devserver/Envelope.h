@@ -31,7 +31,8 @@ struct Paging {
     int limit = 10;
     int offset() const { return (page - 1) * limit; }
 };
-Paging paging(const Request &request, int defaultLimit = 10, int maxLimit = 500);
+/// `limit` above maxLimit is read as maxLimit: no list hands out a whole table.
+Paging paging(const Request &request, int defaultLimit = 10, int maxLimit = 100);
 
 /// Collects per-field messages and throws one 422 with `errors.fields`.
 class FieldErrors {

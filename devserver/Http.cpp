@@ -3,6 +3,7 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpSocket>
@@ -26,15 +27,64 @@ bool Request::isJsonBody() const
     return header("content-type").toLower().startsWith("application/json");
 }
 
-QJsonObject Request::jsonObject() const
+namespace {
+
+/// The text with every unpaired UTF-16 surrogate replaced by U+FFFD (the character after it
+/// is kept).
+QString withoutLoneSurrogates(const QString &text)
 {
-    if (body.trimmed().isEmpty()) return {};
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate()) continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (out.isNull()) out = text;
+        out[i] = QChar::ReplacementCharacter;
+    }
+    return out.isNull() ? text : out;
+}
+
+QJsonValue withoutLoneSurrogates(const QJsonValue &value)
+{
+    if (value.isString()) return withoutLoneSurrogates(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &v : value.toArray())
+            array.append(withoutLoneSurrogates(v));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            object.insert(withoutLoneSurrogates(it.key()), withoutLoneSurrogates(*it));
+        return object;
+    }
+    return value;
+}
+
+} // namespace
+
+QJsonObject parseJsonObject(const QByteArray &json)
+{
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
         throw ApiError { 400, u"Malformed JSON body: "_s + error.errorString() };
     if (!doc.isObject()) throw ApiError { 400, u"The body must be a JSON object"_s };
+    // The parser keeps a lone surrogate from a "\\uD800" escape; written out again it would
+    // take the next character with it.
+    if (json.contains("\\u")) return withoutLoneSurrogates(doc.object()).toObject();
     return doc.object();
+}
+
+QJsonObject Request::jsonObject() const
+{
+    if (body.trimmed().isEmpty()) return {};
+    return parseJsonObject(body);
 }
 
 QHash<QString, QString> Request::formFields() const
@@ -127,12 +177,13 @@ QByteArray htmlEscape(const QString &text)
     return text.toHtmlEscaped().replace(u"'"_s, u"&#39;"_s).toUtf8();
 }
 
-void Router::add(const QByteArray &method, const QString &pattern, Handler handler)
+void Router::add(const QByteArray &method, const QString &pattern, Handler handler, BodyRule body)
 {
-    m_routes.push_back({ method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler) });
+    m_routes.push_back(
+        { method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler), std::move(body) });
 }
 
-Handler Router::match(Request &request) const
+const Router::Route *Router::find(Request &request, bool *pathMatchedOut) const
 {
     const Route *best = nullptr;
     int bestScore = -1;
@@ -167,10 +218,22 @@ Handler Router::match(Request &request) const
             bestParams = params;
         }
     }
-    if (best) {
-        request.params = bestParams;
-        return best->handler;
-    }
+    if (best) request.params = bestParams;
+    *pathMatchedOut = pathMatched;
+    return best;
+}
+
+BodyRule Router::bodyRule(Request &head) const
+{
+    bool pathMatched = false;
+    const Route *route = find(head, &pathMatched);
+    return route ? route->body : BodyRule();
+}
+
+Handler Router::match(Request &request) const
+{
+    bool pathMatched = false;
+    if (const Route *route = find(request, &pathMatched)) return route->handler;
     if (pathMatched)
         return [](Request &) -> Response { throw ApiError { 405, u"Method not allowed"_s }; };
     return [](Request &) -> Response { throw ApiError { 404, u"Not found"_s }; };

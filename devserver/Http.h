@@ -57,24 +57,46 @@ struct ApiError {
     QJsonValue errors = QJsonObject();
 };
 
+/// Parses a JSON object (throwing a 400 ApiError otherwise); unpaired UTF-16 surrogates in its
+/// strings become U+FFFD.
+QJsonObject parseJsonObject(const QByteArray &json);
+
 using Handler = std::function<Response(Request &)>;
+
+/// What a route accepts as a body. The request guard applies it as soon as a request's head
+/// is complete: a Content-Length over `maxBytes` is answered 413, and a body over
+/// kCheckFirstBytes is read only after `checkFirst` (run on the head alone, throwing
+/// ApiError like a handler) let it through.
+struct BodyRule {
+    static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
+    static constexpr qint64 kCheckFirstBytes = 64 * 1024;
+    qint64 maxBytes = kDefaultMaxBytes;
+    std::function<void(const Request &head)> checkFirst;
+};
 
 /// Method + path pattern routing. Patterns are '/'-separated; "{name}" captures one segment
 /// and a final "{*name}" captures the rest. When several routes match, the one with the most
 /// literal segments wins, so "/api/tickets/counts" beats "/api/tickets/{id}".
 class Router {
 public:
-    void add(const QByteArray &method, const QString &pattern, Handler handler);
+    void add(const QByteArray &method, const QString &pattern, Handler handler,
+        BodyRule body = {});
     /// Returns a handler for the request (filling request.params), or a handler answering
     /// 404/405.
     Handler match(Request &request) const;
+    /// The body rule of the route a head goes to (filling request.params); the default rule
+    /// when no route takes it.
+    BodyRule bodyRule(Request &head) const;
 
 private:
     struct Route {
         QByteArray method;
         QStringList parts;
         Handler handler;
+        BodyRule body;
     };
+    /// The best route for the request, or nullptr; *pathMatched tells 405 from 404.
+    const Route *find(Request &request, bool *pathMatched) const;
     std::vector<Route> m_routes;
 };
 

@@ -53,8 +53,15 @@ bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
         u"SECONDS"_s);
     const QCommandLineOption webPushKey(u"webpush-public-key"_s,
         u"Base64url P-256 public key handed to Web Push clients (default none)."_s, u"KEY"_s);
+    const QCommandLineOption tickets(u"tickets"_s,
+        u"With --seed demo: generated tickets added to the acme organisation (default 0)."_s,
+        u"N"_s);
+    const QCommandLineOption loginDelay(u"login-delay-ms"_s,
+        u"Wait imposed after repeated wrong passwords for one account or address; doubles "
+        "with each further failure (default 1000)."_s,
+        u"MS"_s, QString::number(out->loginDelayMs));
     parser.addOptions({ host, port, data, seed, publicUrl, appId, demoPassword, accessTtl, slaScan,
-        updateVersion, updatePackage, updateNotes, simulate, webPushKey });
+        updateVersion, updatePackage, updateNotes, simulate, webPushKey, tickets, loginDelay });
 
     auto fail = [exitCode](const QString &message) {
         std::fprintf(stderr, "ombrel-devserver: %s\n", qPrintable(message));
@@ -118,6 +125,17 @@ bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
             return fail(u"--simulate-customers must be a positive number of seconds"_s);
         out->simulateCustomersSeconds = seconds;
     }
+    if (parser.isSet(tickets)) {
+        const int n = parser.value(tickets).toInt(&okay);
+        if (!okay || n < 0 || n > 1000000)
+            return fail(u"--tickets must be a number from 0 to 1000000"_s);
+        if (out->seed != u"demo"_s) return fail(u"--tickets needs --seed demo"_s);
+        out->demoTickets = n;
+    }
+    const int delay = parser.value(loginDelay).toInt(&okay);
+    if (!okay || delay < 1 || delay > 60000)
+        return fail(u"--login-delay-ms must be 1 to 60000"_s);
+    out->loginDelayMs = delay;
     out->webPushPublicKey = parser.value(webPushKey).trimmed();
     if (!out->webPushPublicKey.isEmpty()) {
         const auto point = QByteArray::fromBase64Encoding(out->webPushPublicKey.toLatin1(),

@@ -7,11 +7,15 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace ombrel::devserver;
 
 int main(int argc, char *argv[])
 {
+    // Everything the server writes (database, its journal, uploads, keys) is the owner's only.
+    umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"ombrel-devserver"_s);
     QCoreApplication::setApplicationVersion(u"0.1"_s);

@@ -7,6 +7,7 @@
 #include "DevServer.h"
 #include "Envelope.h"
 #include "Time.h"
+#include "identity/LoginThrottle.h"
 #include "identity/ReferenceData.h"
 #include "identity/SignInPage.h"
 #include "seed/DemoSeed.h"
@@ -113,34 +114,58 @@ QHash<QString, QString> queryFields(const Request &r)
     return out;
 }
 
-QJsonObject issueTokens(Services &s, const UserRow &user, const QString &clientId)
+/// Issues an access token and a refresh token in a sign-in session (a new one when
+/// `sessionId` is empty).
+QJsonObject issueTokens(
+    Services &s, const UserRow &user, const QString &clientId, QString sessionId = {})
 {
+    if (sessionId.isEmpty()) sessionId = s.auth->startSession(user.id);
     const QString refresh = crypto::randomToken(32);
-    s.db->exec(
-        u"INSERT INTO refresh_tokens(token_hash, user_id, client_id, expires_at, created_at) "
-        "VALUES(?, ?, ?, ?, ?)"_s,
+    s.db->exec(u"INSERT INTO refresh_tokens(token_hash, user_id, client_id, expires_at, "
+               "created_at, session_id) VALUES(?, ?, ?, ?, ?, ?)"_s,
         { crypto::sha256Hex(refresh.toLatin1()), user.id, clientId,
-            QDateTime::currentSecsSinceEpoch() + kRefreshLifetimeSecs, isoNow() });
-    return { { u"access_token"_s, s.auth->issueAccessToken(user) }, { u"refresh_token"_s, refresh },
-        { u"token_type"_s, u"Bearer"_s }, { u"expires_in"_s, s.auth->accessTtl() } };
+            QDateTime::currentSecsSinceEpoch() + kRefreshLifetimeSecs, isoNow(), sessionId });
+    return { { u"access_token"_s, s.auth->issueAccessToken(user, sessionId) },
+        { u"refresh_token"_s, refresh }, { u"token_type"_s, u"Bearer"_s },
+        { u"expires_in"_s, s.auth->accessTtl() } };
 }
 
-/// Spends a refresh token (single use) and answers the user it belonged to.
-std::optional<UserRow> spendRefreshToken(Services &s, const QString &token, QString *clientId)
+struct SpentRefresh {
+    UserRow user;
+    QString clientId;
+    QString sessionId;
+};
+
+/// Spends a refresh token (single use). A token that was already spent is a replay: someone
+/// holds a copy, so its whole session (every token rotated from the same sign-in, and the
+/// access tokens issued in it) is revoked.
+std::optional<SpentRefresh> spendRefreshToken(Services &s, const QString &token)
 {
     if (token.isEmpty()) return std::nullopt;
     const QString hash = crypto::sha256Hex(token.toLatin1());
-    const auto row
-        = s.db->one(u"SELECT user_id, client_id FROM refresh_tokens WHERE token_hash = ? "
-                    "AND revoked = 0 AND expires_at > ?"_s,
-            { hash, QDateTime::currentSecsSinceEpoch() });
+    Transaction tx(*s.db);
+    const auto row = s.db->one(
+        u"SELECT user_id, client_id, session_id, revoked, expires_at FROM refresh_tokens "
+        "WHERE token_hash = ?"_s,
+        { hash });
     if (!row) return std::nullopt;
-    if (s.db->exec(u"UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ? AND revoked = 0"_s,
-            { hash })
-        != 1)
+    const QString sessionId = row->value(u"session_id"_s).toString();
+    if (row->value(u"revoked"_s).toInt() != 0) {
+        s.auth->revokeSession(sessionId);
+        tx.commit();
         return std::nullopt;
-    if (clientId) *clientId = row->value(u"client_id"_s).toString();
-    return s.auth->userById(row->value(u"user_id"_s).toString());
+    }
+    if (row->value(u"expires_at"_s).toLongLong() <= QDateTime::currentSecsSinceEpoch())
+        return std::nullopt;
+    if (!sessionId.isEmpty()
+        && !s.db->one(u"SELECT 1 FROM sessions WHERE id = ? AND revoked_at IS NULL"_s,
+            { sessionId }))
+        return std::nullopt;
+    s.db->exec(u"UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ?"_s, { hash });
+    const auto user = s.auth->userById(row->value(u"user_id"_s).toString());
+    if (!user) return std::nullopt;
+    tx.commit();
+    return SpentRefresh { *user, row->value(u"client_id"_s).toString(), sessionId };
 }
 
 Response tokenFromCode(Services &s, const QHash<QString, QString> &f)
@@ -180,6 +205,45 @@ Response tokenFromCode(Services &s, const QHash<QString, QString> &f)
     return Response::json(tokens);
 }
 
+/// The sign-in form's CSRF protection (double submit): a random browser id in a cookie, and in
+/// the form an HMAC of it under a server key, which a page elsewhere can neither read nor make.
+constexpr char kCsrfCookie[] = "ombrel_signin";
+
+struct SignInCsrf {
+    QString browserId;
+    QString token;
+    bool fromCookie = false; // the browser id came with the request
+};
+
+QString cookieValue(const Request &r, const QByteArray &name)
+{
+    for (const QByteArray &part : r.header("cookie").split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.startsWith(name + '=')) return QString::fromLatin1(item.mid(name.size() + 1));
+    }
+    return {};
+}
+
+SignInCsrf signInCsrf(Services &s, const Request &r)
+{
+    SignInCsrf c;
+    c.browserId = cookieValue(r, kCsrfCookie);
+    static const QRegularExpression idRe(u"^[A-Za-z0-9_-]{43}$"_s);
+    c.fromCookie = idRe.match(c.browserId).hasMatch();
+    if (!c.fromCookie) c.browserId = crypto::randomToken(32);
+    c.token = crypto::base64Url(crypto::hmacSha256(s.csrfKey, "sign-in:" + c.browserId.toLatin1()));
+    return c;
+}
+
+Response withCsrfCookie(Response response, const SignInCsrf &csrf)
+{
+    if (!csrf.fromCookie)
+        response.setHeader("Set-Cookie",
+            QByteArray(kCsrfCookie) + '=' + csrf.browserId.toLatin1()
+                + "; Path=/oauth; HttpOnly; SameSite=Lax");
+    return response;
+}
+
 QJsonObject orgJson(const Services &s, const QVariantMap &row)
 {
     const QString nick = row.value(u"nick_name"_s).toString();
@@ -194,22 +258,51 @@ QJsonObject orgJson(const Services &s, const QVariantMap &row)
 
 void registerIdentityRoutes(Router &router, Services &s)
 {
-    router.add("GET", u"/oauth/authorize"_s, [](Request &r) -> Response {
+    router.add("GET", u"/oauth/authorize"_s, [&s](Request &r) -> Response {
         const QHash<QString, QString> p = queryFields(r);
         if (auto bad = checkAuthorize(p)) return *bad;
-        return Response::html(signInPage(p, p.value(u"login_hint"_s), {}));
+        const SignInCsrf csrf = signInCsrf(s, r);
+        return withCsrfCookie(
+            Response::html(signInPage(p, p.value(u"login_hint"_s), {}, csrf.token)), csrf);
     });
 
     router.add("POST", u"/oauth/authorize"_s, [&s](Request &r) -> Response {
         const QHash<QString, QString> p = r.formFields();
         if (auto bad = checkAuthorize(p)) return *bad;
+        // The form must come from a page this browser was given: a page elsewhere cannot
+        // sign the user in to an account of its choosing.
+        const SignInCsrf csrf = signInCsrf(s, r);
+        if (!csrf.fromCookie
+            || !crypto::constantTimeEqual(
+                csrf.token.toLatin1(), p.value(u"csrf_token"_s).toLatin1()))
+            return withCsrfCookie(Response::html(signInPage(p, p.value(u"email"_s).trimmed(),
+                                                     u"This sign-in form has expired. Please "
+                                                     "sign in again."_s,
+                                                     csrf.token),
+                                      403),
+                csrf);
         const QString email = p.value(u"email"_s).trimmed();
+        const QString address = r.peer.toString();
+        if (const qint64 wait = s.throttle->waitMs(email, address)) {
+            const qint64 seconds = (wait + 999) / 1000;
+            Response page = Response::html(signInPage(p, email,
+                                               u"Too many failed sign-in attempts. Try again "
+                                               "in %1 seconds."_s.arg(seconds),
+                                               csrf.token),
+                429);
+            page.setHeader("Retry-After", QByteArray::number(seconds));
+            return page;
+        }
         const auto row
             = s.db->one(u"SELECT id, password_hash FROM users WHERE email = ?"_s, { email });
         if (!row
             || !crypto::verifyPassword(
-                row->value(u"password_hash"_s).toString(), p.value(u"password"_s)))
-            return Response::html(signInPage(p, email, u"Incorrect e-mail or password."_s));
+                row->value(u"password_hash"_s).toString(), p.value(u"password"_s))) {
+            s.throttle->failed(email, address);
+            return Response::html(
+                signInPage(p, email, u"Incorrect e-mail or password."_s, csrf.token));
+        }
+        s.throttle->succeeded(email, address);
         const QString code = crypto::randomToken(32);
         s.db->exec(
             u"INSERT INTO oauth_codes(code_hash, user_id, client_id, redirect_uri, code_challenge, "
@@ -233,12 +326,11 @@ void registerIdentityRoutes(Router &router, Services &s)
         const QString grant = f.value(u"grant_type"_s);
         if (grant == u"authorization_code"_s) return tokenFromCode(s, f);
         if (grant == u"refresh_token"_s) {
-            QString clientId;
-            const auto user = spendRefreshToken(s, f.value(u"refresh_token"_s), &clientId);
-            if (!user)
+            const auto spent = spendRefreshToken(s, f.value(u"refresh_token"_s));
+            if (!spent)
                 return oauthError(
                     401, u"invalid_grant"_s, u"The refresh token is invalid or has been used"_s);
-            return Response::json(issueTokens(s, *user, clientId));
+            return Response::json(issueTokens(s, spent->user, spent->clientId, spent->sessionId));
         }
         return oauthError(400, u"unsupported_grant_type"_s,
             u"grant_type must be authorization_code or refresh_token"_s);
@@ -247,12 +339,11 @@ void registerIdentityRoutes(Router &router, Services &s)
     router.add("POST", u"/api/auth/refresh"_s, [&s](Request &r) -> Response {
         const QString token = r.formFields().value(u"refresh_token"_s);
         if (token.isEmpty()) throw ApiError { 400, u"refresh_token is required"_s };
-        QString clientId;
-        const auto user = spendRefreshToken(s, token, &clientId);
-        if (!user)
+        const auto spent = spendRefreshToken(s, token);
+        if (!spent)
             return oauthError(
                 401, u"invalid_grant"_s, u"The refresh token is invalid or has been used"_s);
-        QJsonObject tokens = issueTokens(s, *user, clientId);
+        QJsonObject tokens = issueTokens(s, spent->user, spent->clientId, spent->sessionId);
         tokens.insert(u"success"_s, true);
         tokens.insert(u"message"_s, u"Token refreshed"_s);
         return Response::json(tokens);
@@ -260,10 +351,19 @@ void registerIdentityRoutes(Router &router, Services &s)
 
     router.add("POST", u"/oauth/logout"_s, [&s](Request &r) -> Response {
         const QHash<QString, QString> f = r.formFields();
+        // Signing out ends the whole session: the refresh token given, the tokens rotated from
+        // the same sign-in and the access tokens issued in it (also the bearer's, when sent).
         const QString token = f.value(u"refresh_token"_s);
-        if (!token.isEmpty())
-            s.db->exec(u"UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ?"_s,
-                { crypto::sha256Hex(token.toLatin1()) });
+        if (!token.isEmpty()) {
+            const QString hash = crypto::sha256Hex(token.toLatin1());
+            s.db->exec(u"UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = ?"_s, { hash });
+            s.auth->revokeSession(
+                s.db->scalar(u"SELECT session_id FROM refresh_tokens WHERE token_hash = ?"_s,
+                        { hash })
+                    .toString());
+        }
+        if (const auto claims = s.auth->claims(Auth::bearerToken(r)))
+            s.auth->revokeSession(claims->value(u"sid"_s).toString());
         return ok(QJsonValue(), u"Signed out"_s);
     });
 
@@ -333,7 +433,8 @@ void registerIdentityRoutes(Router &router, Services &s)
         const auto row
             = s.db->one(u"SELECT o.*, 1 AS is_owner FROM organizations o WHERE id = ?"_s, { id });
         return created(orgJson(s, *row), u"Organization created"_s);
-    });
+    },
+        { BodyRule::kDefaultMaxBytes, [&s](const Request &head) { s.auth->requireUser(head); } });
 
     router.add("GET", u"/api/country"_s, [](Request &) { return ok(reference::countries()); });
     router.add("GET", u"/api/country/address_phone_filter"_s,

@@ -20,10 +20,11 @@ width:100%;box-sizing:border-box;padding:10px;border:1px solid #ccc;border-radiu
 button{margin-top:20px;width:100%;padding:10px;border:0;border-radius:6px;background:#5b3fd1;
 color:#fff;font-size:1em}.error{color:#b00020;background:#fdecee;padding:8px;border-radius:6px})";
 
-QString signInPage(
-    const QHash<QString, QString> &params, const QString &email, const QString &error)
+QString signInPage(const QHash<QString, QString> &params, const QString &email,
+    const QString &error, const QString &csrfToken)
 {
-    QString hidden;
+    QString hidden = u"<input type=\"hidden\" name=\"csrf_token\" value=\"%1\">\n"_s.arg(
+        esc(csrfToken));
     for (const char *name : { "response_type", "client_id", "redirect_uri", "state", "scope",
              "code_challenge", "code_challenge_method" }) {
         const QString key = QString::fromLatin1(name);

@@ -11,13 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace ombrel::devserver {
 
 void addOrgRoute(Router &router, Services &s, const QByteArray &method, const QString &apiPath,
-    OrgHandler handler)
+    OrgHandler handler, qint64 maxBodyBytes)
 {
-    router.add(method, u"/o/{nick}/api"_s + apiPath,
+    router.add(
+        method, u"/o/{nick}/api"_s + apiPath,
         [&s, handler = std::move(handler)](Request &r) -> Response {
             const OrgContext ctx = s.auth->requireMember(r);
             return handler(r, ctx);
-        });
+        },
+        { maxBodyBytes, [&s](const Request &head) { s.auth->requireMember(head); } });
 }
 
 void registerOrgRoutes(Router &router, Services &s)
@@ -51,7 +53,7 @@ std::optional<QString> string(
 {
     const QJsonValue v = o.value(key);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (v.isDouble()) return QString::number(v.toDouble());
+    // A number is not quietly made text: {"title": 123} is a client's fault to report.
     if (!v.isString()) {
         typeError(key, u"a string"_s, errors);
         return std::nullopt;

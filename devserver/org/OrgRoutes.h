@@ -17,9 +17,11 @@ struct Services;
 using OrgHandler = std::function<Response(Request &, const OrgContext &)>;
 
 /// Registers an organisation endpoint at /o/{nick}/api<apiPath>. The handler runs only after
-/// the bearer token, the organisation in the path and query, and membership were checked.
+/// the bearer token, the organisation in the path and query, and membership were checked; a
+/// large body is read only after the same check passed on the request's head.
 void addOrgRoute(Router &router, Services &services, const QByteArray &method,
-    const QString &apiPath, OrgHandler handler);
+    const QString &apiPath, OrgHandler handler,
+    qint64 maxBodyBytes = BodyRule::kDefaultMaxBytes);
 
 void registerOrgRoutes(Router &router, Services &services);
 

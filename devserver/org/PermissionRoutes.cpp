@@ -15,7 +15,7 @@ void registerPermissionRoutes(Router &router, Services &s)
 {
     addOrgRoute(
         router, s, "GET", u"/auth/validate-user-details"_s, [&s](Request &, const OrgContext &ctx) {
-            const QString token = s.auth->issueOrgToken(ctx.user, ctx.orgId);
+            const QString token = s.auth->issueOrgToken(ctx.user, ctx.orgId, ctx.sessionId);
             QJsonObject resp = envelope(true, u"User validated"_s,
                 QJsonObject { { u"user"_s, ctx.user.toJson() }, { u"organization_id"_s, ctx.orgId },
                     { u"agent_id"_s, ctx.agentId }, { u"is_owner"_s, ctx.isOwner },

@@ -17,6 +17,25 @@ namespace ombrel::devserver {
 namespace {
 constexpr qint64 kMaxFrameBytes = 64 * 1024;
 constexpr qint64 kMaxContentBytes = 16384;
+/// Output a socket may have waiting before it counts as a reader that fell too far behind.
+constexpr qint64 kMaxPendingBytes = 1024 * 1024;
+/// Why a conversation frame cannot be taken, or empty when it can: "content" a non-empty string of at most 16 KiB, "type" the number 1, and "view_type", when
+/// sent, the number 0 or 1.
+QString chatFrameProblem(const QJsonObject &frame)
+{
+    const QJsonValue content = frame.value(u"content"_s);
+    if (!content.isString() || content.toString().trimmed().isEmpty())
+        return u"content must be a non-empty string"_s;
+    if (content.toString().toUtf8().size() > kMaxContentBytes)
+        return u"content is larger than 16384 bytes"_s;
+    const QJsonValue type = frame.value(u"type"_s);
+    if (!type.isDouble() || type.toDouble() != 1) return u"type must be 1"_s;
+    const QJsonValue view = frame.value(u"view_type"_s);
+    if (!view.isUndefined() && !(view.isDouble() && (view.toDouble() == 0 || view.toDouble() == 1)))
+        return u"view_type must be 0 or 1"_s;
+    return {};
+}
+
 } // namespace
 
 Sockets::Sockets(Services &services)
@@ -98,26 +117,21 @@ void Sockets::handleFrame(QWebSocket *socket, const QString &text)
     if (it == m_clients.constEnd() || it->hub) return; // the hub channel only sends
     // The conversation channel carries message frames only, so a bad frame gets no answer on
     // it; it is dropped and logged.
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    const QJsonObject frame = doc.object();
-    const QString content = frame.value(u"content"_s).toString();
-    const int type = frame.value(u"type"_s).toInt(1);
-    const int viewType = frame.value(u"view_type"_s).toInt(0);
+    QJsonObject frame;
     QString problem;
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        problem = u"not a JSON object"_s;
-    else if (!frame.value(u"content"_s).isString() || content.trimmed().isEmpty())
-        problem = u"content must be a non-empty string"_s;
-    else if (content.toUtf8().size() > kMaxContentBytes)
-        problem = u"content is larger than 16384 bytes"_s;
-    else if (type != 1 || (viewType != 0 && viewType != 1))
-        problem = u"type must be 1 and view_type 0 or 1"_s;
+    try {
+        frame = parseJsonObject(text.toUtf8());
+        problem = chatFrameProblem(frame);
+    } catch (const ApiError &e) {
+        problem = e.message;
+    }
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "ombrel-devserver: dropped chat frame for ticket %s: %s\n",
             qPrintable(it->ticketId), qPrintable(problem));
         return;
     }
+    const QString content = frame.value(u"content"_s).toString();
+    const int viewType = frame.value(u"view_type"_s).toInt(0);
     if (onChatMessage) {
         const Client client = *it;
         try {
@@ -131,20 +145,36 @@ void Sockets::handleFrame(QWebSocket *socket, const QString &text)
     }
 }
 
+void Sockets::send(const std::function<bool(const Client &)> &to, const QJsonObject &payload)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    QList<QWebSocket *> behind;
+    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
+        if (!to(*it)) continue;
+        if (it.key()->bytesToWrite() > kMaxPendingBytes)
+            behind.append(it.key());
+        else
+            it.key()->sendTextMessage(text);
+    }
+    // A reader that stopped reading would otherwise hold every later frame in memory.
+    for (QWebSocket *socket : std::as_const(behind)) {
+        std::fprintf(stderr, "ombrel-devserver: closing a socket that fell %lld bytes behind\n",
+            static_cast<long long>(socket->bytesToWrite()));
+        m_clients.remove(socket);
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
 void Sockets::sendToOrg(const QString &orgId, const QJsonObject &event)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
-    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (it->hub && it->ctx.orgId == orgId) it.key()->sendTextMessage(text);
-    }
+    send([&orgId](const Client &c) { return c.hub && c.ctx.orgId == orgId; }, event);
 }
 
 void Sockets::sendToTicket(const QString &ticketId, const QJsonObject &message)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-    for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-        if (!it->hub && it->ticketId == ticketId) it.key()->sendTextMessage(text);
-    }
+    send([&ticketId](const Client &c) { return !c.hub && c.ticketId == ticketId; }, message);
 }
 
 int Sockets::count(Kind kind) const

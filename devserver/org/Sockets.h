@@ -49,6 +49,8 @@ private:
     };
     void refuse(QWebSocket *socket, const QString &reason);
     void handleFrame(QWebSocket *socket, const QString &text);
+    /// Sends to the clients `to` picks; closes those whose unsent output is over the cap.
+    void send(const std::function<bool(const Client &)> &to, const QJsonObject &payload);
 
     Services &m_services;
     QHash<QWebSocket *, Client> m_clients;

@@ -35,6 +35,10 @@ const QString kBreachedExpr = uR"(((t.first_response_at IS NULL AND t.response_d
   OR (t.resolved_at IS NULL AND t.resolution_due_at < ?)
   OR t.resolved_at > t.resolution_due_at))"_s;
 
+/// The ticket holds a message (not deleted) from someone other than the bound user.
+const QString kFromOthers
+    = u"(t.message_senders > 1 OR (t.message_senders = 1 AND t.first_sender <> ?))"_s;
+
 struct TicketQuery {
     QStringList where;
     QVariantList binds;
@@ -451,30 +455,46 @@ void registerTicketRoutes(Router &router, Services &s)
     });
 
     addOrgRoute(router, s, "GET", u"/tickets/counts"_s, [&s](Request &, const OrgContext &ctx) {
+        // One statement over covering indexes: the organisation's tickets are summed per status
+        // (tickets_counts holds every column the sums read); the caller's participations are
+        // counted from their own rows. Unread: the tickets with a message from someone else,
+        // corrected for the tickets the caller has read (their few ticket_reads rows), where
+        // only the messages after the read count.
         const QString now = isoNow();
         const auto row = s.db->one(
-            u"SELECT COUNT(*) AS all_tickets,"
-            " COALESCE(SUM(a.user_id = ? AND s.system_status < 3), 0) AS my_tickets,"
-            " COALESCE(SUM(t.assigned_agent_id IS NULL AND s.system_status < 3), 0) AS new,"
-            " COALESCE(SUM(s.system_status = 0), 0) AS open,"
-            " COALESCE(SUM(s.system_status < 3), 0) AS all_active,"
-            " COALESCE(SUM("_s
-                + kUnreadExpr
-                + u" > 0), 0) AS unread,"
-                  " COUNT(*) AS recently,"
-                  " COALESCE(SUM(s.system_status = 1), 0) AS pending,"
-                  " COALESCE(SUM(t.priority = 2 AND s.system_status < 3), 0) AS high,"
-                  " COALESCE(SUM(t.priority = 3 AND s.system_status < 3), 0) AS urgent,"
-                  " COALESCE(SUM(s.system_status = 3), 0) AS resolved,"
-                  " COALESCE(SUM(s.system_status = 4), 0) AS closed,"
-                  " COALESCE(SUM(s.system_status = 2), 0) AS waiting_customer,"
-                  " COALESCE(SUM("_s
-                + kParticipantExpr
-                + u"), 0) AS participant_tickets,"
-                  " COALESCE(SUM("_s
-                + kBreachedExpr + u" AND s.system_status < 3), 0) AS sla_breached"_s + kFrom
-                + u" WHERE t.org_id = ?"_s,
-            { ctx.user.id, ctx.user.id, ctx.user.id, ctx.user.id, now, now, ctx.orgId });
+            uR"(SELECT COALESCE(SUM(g.n), 0) AS all_tickets,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.mine END), 0) AS my_tickets,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.unassigned END), 0) AS new,
+  COALESCE(SUM(CASE WHEN s.system_status = 0 THEN g.n END), 0) AS open,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.n END), 0) AS all_active,
+  COALESCE(SUM(g.from_others), 0)
+    - (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
+       WHERE r.user_id = ? AND t.org_id = ? AND )"_s + kFromOthers + uR"()
+    + (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
+       WHERE r.user_id = ? AND t.org_id = ? AND EXISTS (SELECT 1 FROM messages m
+         WHERE m.ticket_id = r.ticket_id AND m.created_at > r.last_read_at AND m.deleted = 0
+         AND COALESCE(m.sender_id, '') <> ?)) AS unread,
+  COALESCE(SUM(g.n), 0) AS recently,
+  COALESCE(SUM(CASE WHEN s.system_status = 1 THEN g.n END), 0) AS pending,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.high END), 0) AS high,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.urgent END), 0) AS urgent,
+  COALESCE(SUM(CASE WHEN s.system_status = 3 THEN g.n END), 0) AS resolved,
+  COALESCE(SUM(CASE WHEN s.system_status = 4 THEN g.n END), 0) AS closed,
+  COALESCE(SUM(CASE WHEN s.system_status = 2 THEN g.n END), 0) AS waiting_customer,
+  (SELECT COUNT(*) FROM participants pp CROSS JOIN tickets t ON t.id = pp.ticket_id
+   WHERE pp.user_id = ? AND t.org_id = ?) AS participant_tickets,
+  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.breached END), 0) AS sla_breached
+FROM (SELECT t.status_id, COUNT(*) AS n,
+    SUM(t.assigned_agent_id = ?) AS mine,
+    SUM(t.assigned_agent_id IS NULL) AS unassigned,
+    SUM(t.priority = 2) AS high, SUM(t.priority = 3) AS urgent,
+    SUM()"_s + kBreachedExpr
+                + uR"() AS breached,
+    SUM()"_s + kFromOthers + uR"() AS from_others
+  FROM tickets t WHERE t.org_id = ? GROUP BY t.status_id) g
+LEFT JOIN ticket_statuses s ON s.id = g.status_id)"_s,
+            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.user.id,
+                ctx.user.id, ctx.orgId, ctx.agentId, now, now, ctx.user.id, ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
             counts.insert(it.key(), it.value().toLongLong());

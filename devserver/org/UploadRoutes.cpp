@@ -21,6 +21,8 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = 50 * 1024 * 1024;
 constexpr int kMaxFiles = 10;
+/// One multipart message with its files; larger sets go through upload grants and storage.
+constexpr qint64 kMaxMultipartBytes = 64 * 1024 * 1024;
 constexpr int kGrantLifetimeSecs = 15 * 60;
 
 bool validMime(const QString &mime)
@@ -180,7 +182,8 @@ void registerUploadRoutes(Router &router, Services &s)
             }
             return created(
                 s.events->postMessage(ctx, ticketId, content, 0, attachments), u"Message sent"_s);
-        });
+        },
+        kMaxMultipartBytes);
 }
 
 } // namespace ombrel::devserver

@@ -544,6 +544,13 @@ bool seedDemo(Services &s)
     return true;
 }
 
+/// A generated subject; "%1" in it (an order or invoice number) is filled in.
+static QString subjectLine(const char *subject, qint64 number)
+{
+    const QString text = QString::fromLatin1(subject);
+    return text.contains(u"%1"_s) ? text.arg(number * 7 % 90000 + 10000) : text;
+}
+
 void addBulkTickets(Services &s, const QString &orgId, int count, unsigned seedValue)
 {
     Database &db = *s.db;
@@ -561,24 +568,28 @@ void addBulkTickets(Services &s, const QString &orgId, int count, unsigned seedV
               .toLongLong();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Transaction tx(db);
+    Statement insertTicket = db.prepare(
+        u"INSERT INTO tickets(id, org_id, ticket_number, title, priority, status_id, "
+        "assigned_agent_id, contact_id, customer_id, created_by_name, created_at, updated_at, "
+        "last_message_at, last_message_preview, activity_at) "
+        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+    Statement insertMessage = db.prepare(
+        u"INSERT INTO messages(id, ticket_id, content, type, view_type, sender_id, sender_name, "
+        "created_at) VALUES(?,?,?,1,0,?,?,?)"_s);
     for (int i = 0; i < count; ++i) {
         const QString id = newId();
+        ++number;
         const QString at = isoTime(now.addSecs(-qint64(d.below(60 * 24 * 3600))));
         const QVariantMap contact
             = contacts.isEmpty() ? QVariantMap() : contacts.at(d.below(int(contacts.size())));
-        db.exec(
-            u"INSERT INTO tickets(id, org_id, ticket_number, title, priority, status_id, "
-            u"assigned_agent_id, contact_id, customer_id, "
-            "created_by_name, created_at, updated_at, last_message_at, last_message_preview, activity_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-            { id, orgId, ++number, QString::fromLatin1(d.pick(kSubjects)).arg(i), d.below(4),
+        insertTicket.exec(
+            { id, orgId, number, subjectLine(d.pick(kSubjects), number), d.below(4),
                 statuses.at(d.below(int(statuses.size()))).value(u"id"_s),
                 d.chance(20) ? QVariant() : agents.at(d.below(int(agents.size()))).value(u"id"_s),
                 contact.value(u"id"_s), contact.value(u"customer_id"_s),
                 contact.value(u"display_name"_s), at, at, at,
                 QString::fromLatin1(d.pick(kCustomerLines)).left(140), at });
-        db.exec(
-            u"INSERT INTO messages(id, ticket_id, content, type, view_type, sender_id, sender_name, created_at) VALUES(?,?,?,1,0,?,?,?)"_s,
-            { newId(), id, QString::fromLatin1(d.pick(kCustomerLines)), contact.value(u"id"_s),
+        insertMessage.exec({ newId(), id, QString::fromLatin1(d.pick(kCustomerLines)), contact.value(u"id"_s),
                 contact.value(u"display_name"_s), at });
     }
     tx.commit();

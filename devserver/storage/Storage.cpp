@@ -24,6 +24,7 @@ Storage::Storage(QString root, QByteArray key, QString publicUrl)
     , m_publicUrl(std::move(publicUrl))
 {
     QDir().mkpath(m_root);
+    QFile::setPermissions(m_root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString Storage::newKey(const QString &orgId, const QString &ticketId) const
@@ -78,7 +79,8 @@ bool Storage::write(const QString &key, const QByteArray &data)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(data);
-    return file.commit();
+    if (!file.commit()) return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 std::optional<QByteArray> Storage::read(const QString &key) const
@@ -126,16 +128,27 @@ constexpr qint64 kMaxObjectBytes = 50 * 1024 * 1024;
 
 void registerStorageRoutes(Router &router, Services &s)
 {
-    router.add("PUT", u"/storage/{*key}"_s, [&s](Request &r) -> Response {
+    // The signature and the grant are checked on the head too, before a large body is read.
+    const auto signedGrant = [&s](const Request &r) -> std::optional<QVariantMap> {
         const QString key = r.param(u"key"_s);
         if (!Storage::isValidKey(key)
             || !s.storage->verify("PUT", key, r.queryValue(u"expires"_s), r.queryValue(u"sig"_s)))
-            return storageError(403, u"AccessDenied"_s, u"Invalid or expired signature"_s);
+            return std::nullopt;
         const auto grant
             = s.db->one(u"SELECT * FROM upload_grants WHERE storage_key = ?"_s, { key });
         if (!grant
             || grant->value(u"expires_at"_s).toLongLong() < QDateTime::currentSecsSinceEpoch())
-            return storageError(403, u"AccessDenied"_s, u"No upload grant for this key"_s);
+            return std::nullopt;
+        return grant;
+    };
+    const BodyRule putRule { kMaxObjectBytes, [signedGrant](const Request &head) {
+                                if (!signedGrant(head))
+                                    throw ApiError { 403, u"Invalid or expired upload URL"_s };
+                            } };
+    router.add("PUT", u"/storage/{*key}"_s, [&s, signedGrant](Request &r) -> Response {
+        const QString key = r.param(u"key"_s);
+        const auto grant = signedGrant(r);
+        if (!grant) return storageError(403, u"AccessDenied"_s, u"Invalid or expired upload URL"_s);
         if (grant->value(u"completed"_s).toInt() != 0 || !grant->value(u"uploaded_size"_s).isNull())
             return storageError(409, u"KeyAlreadyUsed"_s, u"This key has already been uploaded"_s);
         if (r.body.size() > kMaxObjectBytes
@@ -149,7 +162,7 @@ void registerStorageRoutes(Router &router, Services &s)
         Response resp = Response::bytes({}, "text/plain", 200);
         resp.setHeader("ETag", '"' + crypto::sha256(r.body).toHex().left(32) + '"');
         return resp;
-    });
+    }, putRule);
 
     router.add("GET", u"/storage/{*key}"_s, [&s](Request &r) -> Response {
         const QString key = r.param(u"key"_s);

@@ -3,8 +3,10 @@
 
 #include "core/Logging.h"
 #include "session/SessionRules.h"
+#include "team/permissions/PermissionChecker.h"
 
 #include <QPointer>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +18,12 @@ HostServices::Options hostOptions(DeepLinkDispatcher *deepLinks, const AppOption
     out.openUrl = options.openUrl;
     out.restart = options.restart;
     return out;
+}
+/// The inbox's organisation-wide filters follow the team's permission rule.
+QCoro::Task<bool> organisationFiltersAllowed(ApiClient &api, Router &router, QString nickname)
+{
+    PermissionChecker checker(api, router);
+    co_return co_await checker.organisationFiltersAllowed(nickname);
 }
 } // namespace
 
@@ -31,6 +39,11 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
+    TicketServices::Outside ticketsOutside;
+    ticketsOutside.organisationWideAllowed = [this](QString nickname) {
+        return organisationFiltersAllowed(m_base.api, m_base.router, std::move(nickname));
+    };
+    m_tickets.setOutside(std::move(ticketsOutside));
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }
@@ -51,6 +64,9 @@ QCoro::Task<> AppServices::start()
 
 void AppServices::attachWindow(QWindow *window)
 {
+    // The title follows the route.
+    window->setTitle(pageTitle());
+    connect(this, &AppServices::pageTitleChanged, window, [this, window] { window->setTitle(pageTitle()); });
     m_shell.attachWindow(window);
 }
 
@@ -72,6 +88,8 @@ QString AppServices::page() const
         return u"notFound"_s;
     if (s.size() == 2 && s.at(1) == u"dashboard")
         return u"dashboard"_s;
+    if (s.size() == 2 && s.at(1) == u"tickets")
+        return u"inbox"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
     return u"section"_s;

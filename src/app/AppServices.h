@@ -47,7 +47,7 @@ class AppServices : public QObject {
     Q_PROPERTY(TicketServices *tickets READ tickets CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
-    /// "createOrganisation", "dashboard", "ticket" (a conversation), "section"
+    /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket" (a conversation), "section"
     /// (an in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
@@ -60,7 +60,8 @@ public:
     /// Opens the secret store, then starts what runs for the life of the
     /// window: the update checks and the sign-in callback listener.
     QCoro::Task<> start();
-    /// The main window: see LiveServices::attachWindow.
+    /// The main window: its title follows the page; its visibility and input
+    /// drive the live work (see LiveServices::attachWindow).
     void attachWindow(QWindow *window);
 
     // The shared foundation.
@@ -70,6 +71,7 @@ public:
     ClientState &state() { return m_base.state; }
     ApiClient &api() { return m_base.api; }
     SecretStore &secrets() { return m_base.secrets; }
+    QNetworkAccessManager &network() { return m_base.network; }
 
     // One wiring object per feature, in the order they are made.
     HostServices *host() { return &m_host; }

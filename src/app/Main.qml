@@ -48,6 +48,16 @@ Rectangle {
         }
     }
     Component {
+        id: inboxPage
+        TicketInboxView {
+            id: p
+            viewModel: root.app.tickets.inboxViewModel(p)
+            tickets: root.app.tickets
+            nickname: root.app.router.nickname
+            openLink: function (url) { root.app.host.openLink(url) }
+        }
+    }
+    Component {
         id: sectionPage
         SectionPlaceholderPage { app: root.app }
     }
@@ -76,6 +86,7 @@ Rectangle {
                 anchors.fill: parent
                 focus: true
                 sourceComponent: root.app.page === "dashboard" ? dashboardPage
+                    : root.app.page === "inbox" ? inboxPage
                     : root.app.page === "ticket" ? ticketPage : sectionPage
             }
         }

@@ -77,9 +77,6 @@ int main(int argc, char *argv[])
 
     MainWindow window(&engine, context.settings.productName, QGuiApplication::windowIcon());
     window.setInitialProperties({ { u"app"_s, QVariant::fromValue(&services) } });
-    // The window title follows the route.
-    const auto followTitle = [&window, &services] { window.setTitle(services.pageTitle()); };
-    QObject::connect(&services, &AppServices::pageTitleChanged, &window, followTitle);
     window.setSource(MainWindow::mainQml());
     if (window.status() != QQuickView::Ready) {
         QStringList errors;

@@ -5,6 +5,7 @@
 #include "service/Foundation.h"
 #include "shell/ShellServices.h"
 #include "tickets/conversation/ChatViewModel.h"
+#include "tickets/inbox/TicketInboxViewModel.h"
 
 TicketServices::TicketServices(Foundation &base, ShellServices &shell, QObject *parent)
     : QObject(parent)
@@ -16,4 +17,31 @@ TicketServices::TicketServices(Foundation &base, ShellServices &shell, QObject *
 ChatViewModel *TicketServices::chatViewModel(QObject *page)
 {
     return new ChatViewModel(m_base.api, m_base.state, *m_shell.confirm(), RandomSource::system(), page);
+}
+
+TicketInboxViewModel *TicketServices::inboxViewModel(QObject *page)
+{
+    TicketInboxViewModel::Deps deps;
+    deps.api = &m_base.api;
+    deps.router = &m_base.router;
+    deps.clock = &Clock::system();
+    deps.scheduler = &Scheduler::system();
+    deps.organisationWideAllowed = m_outside.organisationWideAllowed;
+    deps.ticketFieldTypes = m_outside.ticketFieldTypes;
+    auto *vm = new TicketInboxViewModel(std::move(deps), page);
+    LiveServices &live = m_shell.live();
+    LiveNotifications &hub = live.live();
+    connect(&hub, &LiveNotifications::ticketHubMessage, vm, &TicketInboxViewModel::handleHubMessage);
+    connect(&hub, &LiveNotifications::hubConnectedChanged, vm,
+        [vm, &hub] { vm->setHubConnected(hub.isHubConnected()); });
+    connect(&live.visibility(), &VisibilitySource::visibleChanged, vm,
+        &TicketInboxViewModel::setWindowVisible);
+    // Other views showing the ticket clear its count too.
+    connect(vm, &TicketInboxViewModel::markedAsRead, &hub, [&hub](const QString &id) {
+        Q_EMIT hub.ticketHubMessage(QJsonObject { { QStringLiteral("type"), QStringLiteral("MARK_AS_READ") },
+            { QStringLiteral("data"), QJsonObject { { QStringLiteral("ticket_id"), id } } } });
+    });
+    vm->setHubConnected(hub.isHubConnected());
+    vm->setWindowVisible(live.visibility().isVisible());
+    return vm;
 }

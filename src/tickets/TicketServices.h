@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <qcorotask.h>
 #include <qqmlintegration.h>
 
+#include <functional>
+
 class ChatViewModel;
+class TicketInboxViewModel;
 class Foundation;
 class ShellServices;
 
@@ -14,13 +19,26 @@ class TicketServices : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     Q_MOC_INCLUDE("tickets/conversation/ChatViewModel.h")
+    Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
     // View models of the pages, owned by \a page.
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
+    Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
+
+    /// What the tickets ask of other features, handed in by the application.
+    struct Outside {
+        Outside() = default;
+        /// Whether the organisation-wide inbox filters may be offered.
+        std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
+        /// The active ticket custom fields: id to type.
+        std::function<QCoro::Task<QHash<QString, QString>>(QString nickname)> ticketFieldTypes;
+    };
+    void setOutside(Outside outside) { m_outside = std::move(outside); }
 
 private:
     Foundation &m_base;
     ShellServices &m_shell;
+    Outside m_outside;
 };

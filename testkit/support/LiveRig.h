@@ -10,7 +10,7 @@
 
 #include <memory>
 
-/// The shell's live part on a ServiceHarness, wired as the application wires
+/// The shell's live part on a ServiceHarness (or any client), wired as the application wires
 /// it but without window, desktop notifications or sound: a visible window,
 /// an online network, real timers. Header-only: for tests and benchmarks that
 /// link the shell library.
@@ -22,12 +22,17 @@ struct LiveRig {
     std::unique_ptr<LiveNotifications> live;
 
     explicit LiveRig(ServiceHarness &h)
-        : store(*h.api, *h.state, Clock::system(), scheduler)
+        : LiveRig(*h.api, *h.state, h.router)
+    { }
+
+    /// On any client: e.g. one wired against the dev server.
+    LiveRig(ApiClient &api, ClientState &state, Router &router)
+        : store(api, state, Clock::system(), scheduler)
     {
         LiveNotifications::Deps d;
-        d.state = h.state.get();
-        d.api = h.api.get();
-        d.router = &h.router;
+        d.state = &state;
+        d.api = &api;
+        d.router = &router;
         d.visibility = &visibility;
         d.reachability = &reachability;
         d.store = &store;

@@ -6,6 +6,7 @@
 #include "app/QmlModules.h"
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
+#include "support/LogCapture.h"
 #include "host/MainWindow.h"
 #include "host/StartupContext.h"
 #include "host/Tray.h"
@@ -27,27 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-/// Counts the host's warnings that mention \a needle.
-struct WarningCounter {
-    explicit WarningCounter(const char *needle)
-    {
-        s_needle = needle;
-        s_count = 0;
-        s_previous = qInstallMessageHandler(&handler);
-    }
-    ~WarningCounter() { qInstallMessageHandler(s_previous); }
-    int count() const { return s_count; }
-
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && message.contains(QLatin1String(s_needle))) ++s_count;
-        s_previous(type, context, message);
-    }
-    static inline const char *s_needle = nullptr;
-    static inline int s_count = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 /// Whether a screen reader walking the accessibility tree of \a window meets
 /// \a name, shown or not.
 bool inAccessibleTree(QAccessibleInterface *node, const QString &name, int depth = 0)
@@ -80,25 +60,25 @@ private Q_SLOTS:
         m_services = std::make_unique<AppServices>(BuildSettings::fromEnvironment(), nullptr, options);
         QCoro::waitFor(m_services->secrets().open(false)); // as start() does first
         m_router = m_services->router();
-        m_engine = std::make_unique<QQmlEngine>();
-        MainWindow::configureEngine(*m_engine);
-        m_window = std::make_unique<MainWindow>(
-            m_engine.get(), u"Ombrel Desk"_s, MainWindow::applicationIcon());
-        m_window->setInitialProperties({ { u"app"_s, QVariant::fromValue(m_services.get()) } });
-        m_window->setSource(MainWindow::mainQml());
+        m_desk = std::make_unique<DeskWindow>(*m_services); // as main() builds the window
+        m_window = &m_desk->window;
         QCOMPARE(m_window->status(), QQuickView::Ready);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_engine.reset();
+        m_window = nullptr;
+        m_desk.reset();
         m_services.reset();
         m_opened.clear();
     }
 
     void geometryAndTitle()
     {
+        QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // the landing page's
+        m_router->navigate(u"/organization/create"_s);
+        QCOMPARE(m_window->title(), u"Create Organization | Ombrel Desk"_s);
+        m_router->back();
         QCOMPARE(m_window->title(), u"Ombrel Desk"_s);
         QCOMPARE(m_window->objectName(), u"main"_s);
         QCOMPARE(m_window->size(), QSize(1440, 900));
@@ -106,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(!m_window->icon().isNull());
 
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // A window larger than allowed shrinks to the minimum and no further.
         m_window->resize(400, 300);
         QTRY_COMPARE(m_window->size(), QSize(900, 600));
@@ -117,7 +97,7 @@ private Q_SLOTS:
     {
         QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_router->navigate(u"/somewhere"_s);
         QQuickItem *root = m_window->rootObject();
 
@@ -143,7 +123,7 @@ private Q_SLOTS:
     void pagesFollowTheRouter()
     {
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QQuickItem *root = m_window->rootObject();
         QVERIFY(Accessibility::find(root, u"Ombrel Desk"_s));
 
@@ -156,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!Accessibility::find(root, u"Sign In"_s));
         QCOMPARE(m_opened.size(), 1); // the identity server's page, in the browser
         QCOMPARE(m_opened.first().path(), u"/oauth/authorize"_s);
-        QCOMPARE(m_window->title(), u"Ombrel Desk"_s); // main() makes the title follow
+        QCOMPARE(m_window->title(), u"Login | Ombrel Desk"_s); // the page's title
 
         m_router->replace(u"/nowhere"_s);
         QTRY_VERIFY(Accessibility::find(root, u"Page not found"_s));
@@ -171,20 +151,20 @@ private Q_SLOTS:
     void landingFollowsTheSession()
     {
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QVERIFY(inAccessibleTree(m_window.get(), u"Sign In"_s));
-        QVERIFY(inAccessibleTree(m_window.get(), u"Get Started Now"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(inAccessibleTree(m_window, u"Sign In"_s));
+        QVERIFY(inAccessibleTree(m_window, u"Get Started Now"_s));
 
         // Signed in: the signed-out actions are gone, not merely hidden.
         m_services->state().storeTokens(u"a.b.c"_s, u"r"_s);
         QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Go to Dashboard"_s));
-        QVERIFY(!inAccessibleTree(m_window.get(), u"Sign In"_s));
-        QVERIFY(!inAccessibleTree(m_window.get(), u"Get Started"_s));
-        QVERIFY(!inAccessibleTree(m_window.get(), u"Get Started Now"_s)); // the main button too
+        QVERIFY(!inAccessibleTree(m_window, u"Sign In"_s));
+        QVERIFY(!inAccessibleTree(m_window, u"Get Started"_s));
+        QVERIFY(!inAccessibleTree(m_window, u"Get Started Now"_s)); // the main button too
 
         m_services->state().clearSession();
         QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Sign In"_s));
-        QVERIFY(!inAccessibleTree(m_window.get(), u"Go to Dashboard"_s));
+        QVERIFY(!inAccessibleTree(m_window, u"Go to Dashboard"_s));
     }
 
     void landingWaitsForTheTokenStore()
@@ -214,7 +194,7 @@ private Q_SLOTS:
     void notFoundShowsRoutesAsPlainText()
     {
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         const QString hostile = u"/<b>x</b><img src=\"http://example.com/a.png\">"_s;
         m_router->navigate(hostile);
         QTRY_VERIFY(Accessibility::find(m_window->rootObject(), u"Page not found"_s));
@@ -229,7 +209,7 @@ private Q_SLOTS:
             { u"nick_name"_s, u"acme"_s }, { u"name"_s, u"<b>Acme</b>"_s },
             { u"server_url"_s, u"http://127.0.0.1:9"_s } });
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QQuickItem *root = m_window->rootObject();
 
         m_router->navigate(u"/acme/dashboard"_s);
@@ -250,11 +230,11 @@ private Q_SLOTS:
         QCOMPARE(m_router->path(), u"/acme/account"_s);
 
         // Ctrl+K toggles global search.
-        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
         // Pop-ups live in the window's overlay, beside the root item.
         QQuickItem *window = m_window->contentItem();
         QTRY_VERIFY(Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
-        QTest::keyClick(m_window.get(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(!Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
 
         // The account menu holds "Log out".
@@ -274,7 +254,7 @@ private Q_SLOTS:
 
     void trayMenuAndClicks()
     {
-        Tray tray(m_window.get(), MainWindow::applicationIcon());
+        Tray tray(m_window, MainWindow::applicationIcon());
         QCOMPARE(tray.icon()->objectName(), u"main"_s);
         QCOMPARE(tray.icon()->toolTip(), u"Ombrel Desk"_s);
         QCOMPARE(tray.icon()->contextMenu(), tray.menu());
@@ -306,15 +286,15 @@ private Q_SLOTS:
     void withoutTrayWarnsOnce()
     {
         if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a system tray");
-        WarningCounter warnings("no system tray");
-        Tray tray(m_window.get(), MainWindow::applicationIcon());
+        const LogCapture log({}, LogCapture::Forward::Yes);
+        Tray tray(m_window, MainWindow::applicationIcon());
         QVERIFY(!tray.isAvailable());
         m_window->show();
         m_window->close();
         tray.openAction()->trigger();
         Q_EMIT tray.icon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(m_window->isVisible());
-        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(log.count(QtWarningMsg, u"no system tray"), 1);
     }
 
     void startupContextOnItsOwnThread()
@@ -334,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(u":/Ombrel/Session/qml/LandingPage.qml"_s));
         QVERIFY(QFile::exists(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
-        for (const QString &path : m_engine->importPathList())
+        for (const QString &path : m_desk->engine.importPathList())
             QVERIFY2(path.startsWith(u"qrc:"_s)
                     || path == QLibraryInfo::path(QLibraryInfo::QmlImportsPath),
                 qPrintable(path));
@@ -345,8 +325,8 @@ private:
     std::unique_ptr<AppServices> m_services;
     Router *m_router = nullptr;
     QList<QUrl> m_opened;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<DeskWindow> m_desk;
+    MainWindow *m_window = nullptr;
 };
 
 QTEST_MAIN(TestWindow)

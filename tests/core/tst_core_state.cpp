@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(s.identityUrl, u"http://127.0.0.1:9999"_s);
         QCOMPARE(s.appId, u"6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s);
         QCOMPARE(s.oauthClientId, u"ombrelesk-front"_s);
-        QCOMPARE(s.version, u"0.1.20"_s);
+        QCOMPARE(s.version, QString::fromUtf8(PROJECT_VERSION_TEXT)); // the project's, as CMake has it
     }
 
     void platformIsDesktop()

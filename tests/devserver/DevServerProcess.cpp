@@ -161,16 +161,31 @@ QUrl authorizeUrl(const QString &baseUrl, const Pkce &pkce, const QString &state
     return url;
 }
 
+QList<std::pair<QString, QString>> TestHttp::signInForm(const QUrl &authorizeUrl)
+{
+    const HttpResult page = get(authorizeUrl);
+    static const QRegularExpression hidden(
+        u"<input type=\"hidden\" name=\"([^\"]+)\" value=\"([^\"]*)\">"_s);
+    QList<std::pair<QString, QString>> fields;
+    for (const auto &match : hidden.globalMatch(QString::fromUtf8(page.body))) {
+        QString value = match.captured(2);
+        value.replace(u"&quot;"_s, u"\""_s)
+            .replace(u"&#39;"_s, u"'"_s)
+            .replace(u"&lt;"_s, u"<"_s)
+            .replace(u"&gt;"_s, u">"_s)
+            .replace(u"&amp;"_s, u"&"_s);
+        fields.append({ match.captured(1), value });
+    }
+    return fields;
+}
+
 TestHttp::Tokens TestHttp::signIn(
     const QString &baseUrl, const QString &email, const QString &password)
 {
     const Pkce pkce = Pkce::create();
-    const HttpResult login = postForm(QUrl(baseUrl + u"/oauth/authorize"_s),
-        { { u"response_type"_s, u"code"_s }, { u"client_id"_s, u"ombrelesk-front"_s },
-            { u"redirect_uri"_s, u"io.ombrel.ombreldesk://oauth/callback"_s },
-            { u"state"_s, u"s1"_s }, { u"scope"_s, u"openid profile"_s },
-            { u"code_challenge"_s, pkce.challenge }, { u"code_challenge_method"_s, u"S256"_s },
-            { u"email"_s, email }, { u"password"_s, password } });
+    QList<std::pair<QString, QString>> form = signInForm(authorizeUrl(baseUrl, pkce, u"s1"_s));
+    form += { { u"email"_s, email }, { u"password"_s, password } };
+    const HttpResult login = postForm(QUrl(baseUrl + u"/oauth/authorize"_s), form);
     const QString code
         = QUrlQuery(QUrl::fromEncoded(login.header("Location")).query()).queryItemValue(u"code"_s);
     const HttpResult token = postForm(QUrl(baseUrl + u"/oauth/token"_s),

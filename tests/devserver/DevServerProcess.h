@@ -53,6 +53,9 @@ public:
         QString access;
         QString refresh;
     };
+    /// Opens the sign-in page of an authorisation URL as a browser does (keeping its cookie)
+    /// and answers the form's hidden fields, to which the caller adds e-mail and password.
+    QList<std::pair<QString, QString>> signInForm(const QUrl &authorizeUrl);
     /// Runs the whole authorisation code flow with PKCE for one account.
     Tokens signIn(const QString &baseUrl, const QString &email,
         const QString &password = QStringLiteral("ombrel-demo"));

@@ -3,8 +3,11 @@
 #include "DevServerProcess.h"
 
 #include "Crypto.h"
+#include "Database.h"
+#include "identity/LoginThrottle.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,6 +72,38 @@ struct Socket {
         }
     }
 };
+
+/// What a raw connection got back before the server closed it (or the time ran out).
+struct RawAnswer {
+    QByteArray bytes;
+    bool closed = false;
+    int status() const
+    {
+        return bytes.startsWith("HTTP/1.1 ") ? bytes.mid(9, 3).toInt() : 0;
+    }
+};
+
+/// Writes `bytes` on a new connection to the server and reads until the server closes it.
+RawAnswer rawExchange(const QString &base, const QByteArray &bytes, int timeoutMs = 10000)
+{
+    const QUrl u(base);
+    QTcpSocket socket;
+    socket.connectToHost(u.host(), quint16(u.port()));
+    RawAnswer answer;
+    if (!socket.waitForConnected(5000)) return answer;
+    socket.write(bytes);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            answer.closed = true;
+            break;
+        }
+        socket.waitForReadyRead(50);
+        answer.bytes += socket.readAll();
+    }
+    answer.bytes += socket.readAll();
+    return answer;
+}
 
 } // namespace
 
@@ -153,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!page.body.contains("st<\"ate>"));
 
         QList<std::pair<QString, QString>> form
-            = QUrlQuery(authorizeUrl(m_base, pkce, u"st<\"ate>"_s)).queryItems(QUrl::FullyDecoded);
+            = m_http.signInForm(authorizeUrl(m_base, pkce, u"st<\"ate>"_s));
         form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
         const HttpResult login = m_http.postForm(url(u"/oauth/authorize"_s), form);
         QCOMPARE(login.status, 302);
@@ -172,6 +208,7 @@ private Q_SLOTS:
         const QJsonObject claims = claimsOf(access);
         QCOMPARE(claims[u"email"_s].toString(), u"demo@ombrel.test"_s);
         QCOMPARE(claims[u"username"_s].toString(), u"demo"_s);
+        QVERIFY(!claims[u"user_id"_s].toString().isEmpty());
         QCOMPARE(claims[u"user_id"_s], claims[u"sub"_s]);
         const qint64 exp = qint64(claims[u"exp"_s].toDouble());
         QVERIFY(qAbs(exp - (QDateTime::currentSecsSinceEpoch() + 900)) < 60);
@@ -198,13 +235,126 @@ private Q_SLOTS:
     {
         const Pkce pkce = Pkce::create();
         QList<std::pair<QString, QString>> form
-            = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+            = m_http.signInForm(authorizeUrl(m_base, pkce, u"s"_s));
         form += { { u"email"_s, u"<b>demo@ombrel.test"_s }, { u"password"_s, u"wrong"_s } };
         const HttpResult r = m_http.postForm(url(u"/oauth/authorize"_s), form);
         QCOMPARE(r.status, 200);
         QVERIFY(r.header("Location").isEmpty());
         QVERIFY(r.body.contains("Incorrect e-mail or password."));
         QVERIFY(r.body.contains("&lt;b&gt;demo@ombrel.test"));
+    }
+
+    // The sign-in form is taken only from the browser that was given it: its CSRF token must
+    // match the cookie that came with the page.
+    void signInFormNeedsItsCsrfToken_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("no cookie") << u"cookie"_s;
+        QTest::newRow("no token") << u"token"_s;
+        QTest::newRow("another browser's token") << u"foreign"_s;
+        QTest::newRow("altered token") << u"altered"_s;
+    }
+    void signInFormNeedsItsCsrfToken()
+    {
+        QFETCH(QString, fault);
+        const Pkce pkce = Pkce::create();
+        const QUrl authorize = authorizeUrl(m_base, pkce, u"s"_s);
+        TestHttp browser;
+        QList<std::pair<QString, QString>> form = browser.signInForm(authorize);
+        QString token;
+        for (const auto &[k, v] : form) {
+            if (k == u"csrf_token"_s) token = v;
+        }
+        QVERIFY(token.size() >= 43);
+        auto replaceToken = [&](const QString &value) {
+            form.removeIf([](const auto &f) { return f.first == u"csrf_token"_s; });
+            if (!value.isNull()) form.append({ u"csrf_token"_s, value });
+        };
+        TestHttp other;
+        if (fault == u"token"_s) replaceToken({});
+        if (fault == u"foreign"_s) {
+            for (const auto &[k, v] : other.signInForm(authorize)) {
+                if (k == u"csrf_token"_s) replaceToken(v);
+            }
+        }
+        if (fault == u"altered"_s) replaceToken(token.left(token.size() - 2) + u"AA"_s);
+        form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
+        TestHttp &poster = fault == u"cookie"_s ? other : browser;
+        const HttpResult refused = poster.postForm(url(u"/oauth/authorize"_s), form);
+        QCOMPARE(refused.status, 403);
+        QVERIFY(refused.header("Location").isEmpty());
+        QVERIFY(refused.body.contains("This sign-in form has expired"));
+
+        // The same browser with its own token goes through.
+        if (fault != u"cookie"_s) {
+            replaceToken(token);
+            const HttpResult accepted = browser.postForm(url(u"/oauth/authorize"_s), form);
+            QCOMPARE(accepted.status, 302);
+            QVERIFY(!queryItem(accepted.header("Location"), u"code"_s).isEmpty());
+        }
+    }
+
+    // Repeated wrong passwords make the form wait (429 with Retry-After) even for the right
+    // password; after the wait it is taken again.
+    void repeatedWrongPasswordsAreSlowedDown()
+    {
+        QTemporaryDir dir;
+        DevServerProcess server;
+        QVERIFY(server.start(dir.path(), { u"--seed"_s, u"demo"_s, u"--login-delay-ms"_s, u"400"_s }));
+        TestHttp browser;
+        auto attempt = [&](const QString &email, const QString &password) {
+            QList<std::pair<QString, QString>> form
+                = browser.signInForm(authorizeUrl(server.baseUrl(), Pkce::create(), u"s"_s));
+            form += { { u"email"_s, email }, { u"password"_s, password } };
+            return browser.postForm(QUrl(server.baseUrl() + u"/oauth/authorize"_s), form);
+        };
+        for (int i = 0; i < 5; ++i) {
+            const HttpResult wrong = attempt(u"demo@ombrel.test"_s, u"guess%1"_s.arg(i));
+            QCOMPARE(wrong.status, 200);
+            QVERIFY(wrong.body.contains("Incorrect e-mail or password."));
+        }
+        const HttpResult held = attempt(u"demo@ombrel.test"_s, u"ombrel-demo"_s);
+        QCOMPARE(held.status, 429);
+        QVERIFY(held.header("Retry-After").toInt() >= 1);
+        QVERIFY(held.body.contains("Too many failed sign-in attempts"));
+        QVERIFY(held.header("Location").isEmpty());
+        QTest::qWait(450);
+        QCOMPARE(attempt(u"demo@ombrel.test"_s, u"ombrel-demo"_s).status, 302);
+    }
+
+    // The throttle's rules, one account and one address at a time.
+    void loginThrottleCountsAccountsAndAddresses_data()
+    {
+        QTest::addColumn<QStringList>("failures"); // "account@address", in order
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("held");
+        const QStringList sameAccount { u"a@1"_s, u"a@2"_s, u"a@3"_s, u"a@4"_s, u"a@5"_s };
+        const QStringList sameAddress { u"a@9"_s, u"b@9"_s, u"c@9"_s, u"d@9"_s, u"e@9"_s };
+        QTest::newRow("one account from many addresses") << sameAccount << u"a@6"_s << true;
+        QTest::newRow("account names differ in case") << sameAccount << u"A @7"_s << true;
+        QTest::newRow("many accounts from one address") << sameAddress << u"f@9"_s << true;
+        QTest::newRow("four failures are free") << sameAccount.mid(1) << u"a@1"_s << false;
+        QTest::newRow("another account elsewhere") << sameAccount << u"b@6"_s << false;
+        QTest::newRow("success clears")
+            << (sameAccount.mid(0, 4) + QStringList { u"+a@1"_s, u"a@1"_s }) << u"a@1"_s << false;
+    }
+    void loginThrottleCountsAccountsAndAddresses()
+    {
+        QFETCH(QStringList, failures);
+        QFETCH(QString, next);
+        QFETCH(bool, held);
+        ombrel::devserver::LoginThrottle throttle(60000);
+        for (QString f : failures) {
+            const bool success = f.startsWith(u'+');
+            if (success) f.remove(0, 1);
+            if (success)
+                throttle.succeeded(f.section(u'@', 0, 0), f.section(u'@', 1));
+            else
+                throttle.failed(f.section(u'@', 0, 0), f.section(u'@', 1));
+        }
+        const qint64 wait = throttle.waitMs(next.section(u'@', 0, 0), next.section(u'@', 1));
+        QCOMPARE(wait > 0, held);
+        if (held) QVERIFY(wait <= 60000);
     }
 
     void badAuthorizeRequests_data()
@@ -254,7 +404,7 @@ private Q_SLOTS:
     {
         auto codeFor = [&](const Pkce &pkce) {
             QList<std::pair<QString, QString>> form
-                = QUrlQuery(authorizeUrl(m_base, pkce, u"s"_s)).queryItems(QUrl::FullyDecoded);
+                = m_http.signInForm(authorizeUrl(m_base, pkce, u"s"_s));
             form += { { u"email"_s, u"demo@ombrel.test"_s }, { u"password"_s, u"ombrel-demo"_s } };
             return queryItem(
                 m_http.postForm(url(u"/oauth/authorize"_s), form).header("Location"), u"code"_s);
@@ -295,11 +445,6 @@ private Q_SLOTS:
             m_http.get(url(u"/api/auth/user"_s), refreshed.json()[u"access_token"_s].toString())
                 .status,
             200);
-
-        QCOMPARE(
-            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } })
-                .status,
-            401);
         const HttpResult viaToken = m_http.postForm(url(u"/oauth/token"_s),
             { { u"grant_type"_s, u"refresh_token"_s }, { u"refresh_token"_s, next },
                 { u"client_id"_s, u"ombrelesk-front"_s } });
@@ -307,17 +452,59 @@ private Q_SLOTS:
         QCOMPARE(
             m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, next } }).status,
             401);
+    }
 
-        // Logout revokes the refresh token it is given.
-        const QString last = viaToken.json()[u"refresh_token"_s].toString();
-        QCOMPARE(m_http
-                     .postForm(url(u"/oauth/logout"_s),
-                         { { u"client_id"_s, u"ombrelesk-front"_s }, { u"refresh_token"_s, last } })
-                     .status,
-            200);
+    // A spent refresh token used again means someone holds a copy: the whole sign-in session
+    // ends, the token that replaced it and the access tokens issued in it included; other
+    // sessions of the same user go on. Signing out ends the session in the same way.
+    void replayAndSignOutEndTheSession_data()
+    {
+        QTest::addColumn<bool>("signOut"); // false: replay the first refresh token
+        QTest::newRow("replayed refresh token") << false;
+        QTest::newRow("sign-out") << true;
+    }
+    void replayAndSignOutEndTheSession()
+    {
+        QFETCH(bool, signOut);
+        const TestHttp::Tokens other = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        const TestHttp::Tokens first = m_http.signIn(m_base, u"demo@ombrel.test"_s);
+        const HttpResult rotated = m_http.postJson(
+            url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } });
+        QCOMPARE(rotated.status, 200);
+        const QString access = rotated.json()[u"access_token"_s].toString();
+        const QString refresh = rotated.json()[u"refresh_token"_s].toString();
+        const HttpResult validated = m_http.get(
+            url(u"/o/acme/api/auth/validate-user-details?organization_id="_s + m_acmeId), access);
+        QCOMPARE(validated.status, 200);
+        const QString orgToken = validated.json()[u"token"_s].toString();
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), first.access).status, 200);
+        QCOMPARE(m_http.get(url(u"/o/acme/api/tickets/counts"_s), orgToken).status, 200);
+
+        if (signOut) {
+            QCOMPARE(m_http
+                         .postForm(url(u"/oauth/logout"_s),
+                             { { u"client_id"_s, u"ombrelesk-front"_s },
+                                 { u"refresh_token"_s, refresh } })
+                         .status,
+                200);
+        } else {
+            const HttpResult replay = m_http.postJson(
+                url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, first.refresh } });
+            QCOMPARE(replay.status, 401);
+        }
         QCOMPARE(
-            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, last } }).status,
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, refresh } })
+                .status,
             401);
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), access).status, 401);
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), first.access).status, 401);
+        QCOMPARE(m_http.get(url(u"/o/acme/api/tickets/counts"_s), orgToken).status, 401);
+
+        QCOMPARE(m_http.get(url(u"/api/auth/user"_s), other.access).status, 200);
+        QCOMPARE(
+            m_http.postJson(url(u"/api/auth/refresh"_s), { { u"refresh_token"_s, other.refresh } })
+                .status,
+            200);
     }
 
     void organisationAccess_data()
@@ -386,6 +573,80 @@ private Q_SLOTS:
             QCOMPARE(
                 pagination[u"totalPages"_s].toInt(), (pagination[u"total"_s].toInt() + 9) / 10);
         }
+    }
+
+    // Each count is the total of the list that its filter shows.
+    void countsMatchTheirLists_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("all") << u"all_tickets"_s << u"all"_s;
+        QTest::newRow("new") << u"new"_s << u"new"_s;
+        QTest::newRow("open") << u"open"_s << u"open_status"_s;
+        QTest::newRow("active") << u"all_active"_s << u"open"_s;
+        QTest::newRow("unread") << u"unread"_s << u"unread"_s;
+        QTest::newRow("pending") << u"pending"_s << u"pending"_s;
+        QTest::newRow("waiting") << u"waiting_customer"_s << u"waiting_customer"_s;
+        QTest::newRow("resolved") << u"resolved"_s << u"resolved"_s;
+        QTest::newRow("closed") << u"closed"_s << u"closed"_s;
+        QTest::newRow("high") << u"high"_s << u"high"_s;
+        QTest::newRow("urgent") << u"urgent"_s << u"urgent"_s;
+        QTest::newRow("participant") << u"participant_tickets"_s << u"participant_tickets"_s;
+    }
+    void countsMatchTheirLists()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, filter);
+        for (const TestHttp::Tokens &who : { m_demo, m_sam }) {
+            const QString org = who.access == m_sam.access ? u"globex"_s : u"acme"_s;
+            const QString base = m_base + u"/o/"_s + org + u"/api"_s;
+            const QJsonValue counted
+                = m_http.get(QUrl(base + u"/tickets/counts"_s), who.access).json()[u"data"_s][count];
+            QVERIFY(counted.isDouble());
+            const HttpResult list = m_http.get(
+                QUrl(base + u"/tickets?page=1&limit=1&filter_type="_s + filter), who.access);
+            QCOMPARE(list.status, 200);
+            QCOMPARE(counted.toInt(),
+                list.json()[u"data"_s][u"pagination"_s][u"total"_s].toInt(-1));
+        }
+    }
+
+    // The per-ticket sender summary that the unread count reads follows every message change.
+    void ticketSenderSummaryFollowsMessages()
+    {
+        QTemporaryDir dir;
+        ombrel::devserver::Database db;
+        QString error;
+        QVERIFY2(db.open(dir.filePath(u"db.sqlite"_s), &error), qPrintable(error));
+        db.exec(u"INSERT INTO tickets(id, org_id, ticket_number, title, status_id, created_at, "
+                "updated_at, activity_at) VALUES('t1', 'o', 1, 'x', 's', '', '', '')"_s);
+        auto summary = [&] {
+            const auto row = db.one(
+                u"SELECT message_senders, first_sender FROM tickets WHERE id = 't1'"_s);
+            return row->value(u"message_senders"_s).toString() + u'/'
+                + row->value(u"first_sender"_s).toString();
+        };
+        auto post = [&](const QString &id, const QVariant &sender) {
+            db.exec(u"INSERT INTO messages(id, ticket_id, sender_id, created_at) "
+                    "VALUES(?, 't1', ?, '')"_s,
+                { id, sender });
+        };
+        QCOMPARE(summary(), u"0/"_s);
+        post(u"m1"_s, u"bob"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m2"_s, u"bob"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m3"_s, u"ann"_s);
+        QCOMPARE(summary(), u"2/ann"_s);
+        db.exec(u"UPDATE messages SET deleted = 1 WHERE id = 'm3'"_s);
+        QCOMPARE(summary(), u"1/bob"_s);
+        post(u"m4"_s, QVariant()); // a message without a sender counts as someone else's
+        QCOMPARE(summary(), u"2/"_s);
+        db.exec(u"DELETE FROM messages WHERE id = 'm4'"_s);
+        db.exec(u"UPDATE messages SET sender_id = 'cy' WHERE id = 'm1'"_s);
+        QCOMPARE(summary(), u"2/bob"_s);
+        db.exec(u"UPDATE messages SET deleted = 1"_s);
+        QCOMPARE(summary(), u"0/"_s);
     }
 
     void demoDataIsThere()
@@ -503,6 +764,128 @@ private Q_SLOTS:
             before);
     }
 
+    // The request guard answers from the head alone and closes the connection: an oversized
+    // header block (which Qt's parser would drop, reading the body as a second request), a
+    // body over the route's limit, and a large body without a valid token, before any of it is
+    // sent.
+    void requestsRefusedFromTheirHead_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        const QByteArray smuggled = "GET /api/country HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray padding = "X-Padding: " + QByteArray(100 * 1024, 'a') + "\r\n";
+        QTest::newRow("oversized headers")
+            << "POST /o/acme/api/tickets HTTP/1.1\r\nHost: x\r\n" + padding
+                + "Content-Type: text/plain\r\nContent-Length: "
+                + QByteArray::number(smuggled.size()) + "\r\n\r\n" + smuggled
+            << false << 431;
+        QTest::newRow("oversized headers, valid token")
+            << "POST /o/acme/api/tickets HTTP/1.1\r\nHost: x\r\n" + padding
+                + "Content-Type: text/plain\r\nContent-Length: "
+                + QByteArray::number(smuggled.size()) + "\r\n\r\n" + smuggled
+            << true << 431;
+        QTest::newRow("body over the route's limit")
+            << QByteArray("POST /o/acme/api/tickets HTTP/1.1\r\nHost: x\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 104857600\r\n\r\n")
+            << true << 413;
+        QTest::newRow("large body, no token")
+            << QByteArray("POST /o/acme/api/tickets HTTP/1.1\r\nHost: x\r\n"
+                          "Content-Type: application/json\r\nContent-Length: 900000\r\n\r\n")
+            << false << 401;
+        QTest::newRow("large upload, bad signature")
+            << QByteArray("PUT /storage/uploads/x?expires=1&sig=00 HTTP/1.1\r\nHost: x\r\n"
+                          "Content-Length: 40000000\r\n\r\n")
+            << false << 403;
+        QTest::newRow("chunked body")
+            << QByteArray("POST /o/acme/api/tickets HTTP/1.1\r\nHost: x\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+            << true << 411;
+    }
+    void requestsRefusedFromTheirHead()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        if (withToken)
+            head.replace("Host: x\r\n", "Host: x\r\nAuthorization: Bearer " + m_demo.access.toLatin1() + "\r\n");
+        const RawAnswer answer = rawExchange(m_base, head);
+        QCOMPARE(answer.status(), status);
+        QVERIFY(answer.closed);
+        QCOMPARE(answer.bytes.count("HTTP/1.1 "), 1); // nothing in the body was taken as a request
+        QVERIFY(answer.bytes.contains("\r\nConnection: close\r\n"));
+        // The server goes on serving.
+        QCOMPARE(m_http.get(url(u"/api/country"_s)).status, 200);
+    }
+
+    // Values of the wrong JSON type are refused, not turned into text; lone UTF-16 surrogates
+    // become U+FFFD and keep the character after them; a huge limit is capped.
+    void looseInputIsRefusedOrMended_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("title"); // stored title when created
+        QTest::newRow("number title") << QByteArray(R"({"title":123})") << 422 << QString();
+        QTest::newRow("bool title") << QByteArray(R"({"title":true})") << 422 << QString();
+        QTest::newRow("array title") << QByteArray(R"({"title":["a"]})") << 422 << QString();
+        QTest::newRow("number description")
+            << QByteArray(R"({"title":"ok","description":5})") << 422 << QString();
+        QTest::newRow("lone high surrogate")
+            << QByteArray(R"({"title":"a\ud800bc"})") << 201 << u"a\uFFFDbc"_s;
+        QTest::newRow("lone low surrogate")
+            << QByteArray(R"({"title":"a\udc00bc"})") << 201 << u"a\uFFFDbc"_s;
+        QTest::newRow("high surrogate at the end")
+            << QByteArray(R"({"title":"ab\ud800"})") << 201 << u"ab\uFFFD"_s;
+        QTest::newRow("surrogate pair") << QByteArray(R"({"title":"a\ud83d\ude00b"})") << 201
+                                        << u"a\U0001F600b"_s;
+    }
+    void looseInputIsRefusedOrMended()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        const HttpResult r = m_http.send("POST", QUrl(acme(u"/tickets"_s)), body,
+            { { "Authorization", "Bearer " + m_demo.access.toLatin1() },
+                { "Content-Type", "application/json" } });
+        QCOMPARE(r.status, status);
+        if (status == 422) {
+            QVERIFY(!r.json()[u"errors"_s][u"fields"_s].toObject().isEmpty());
+            return;
+        }
+        const QString id = r.json()[u"data"_s][u"id"_s].toString();
+        QCOMPARE(r.json()[u"data"_s][u"title"_s].toString(), title);
+        const HttpResult stored = m_http.get(QUrl(acme(u"/tickets/"_s + id)), m_demo.access);
+        QCOMPARE(stored.json()[u"data"_s][u"title"_s].toString(), title);
+    }
+
+    void listLimitIsCapped_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("items"); // where the list is in data
+        QTest::newRow("tickets") << u"/tickets?page=1"_s << u"items"_s;
+        QTest::newRow("ticket search") << u"/tickets/search?q=e"_s << u"items"_s;
+        QTest::newRow("unread") << u"/tickets/unread?page=1"_s << u"items"_s;
+        QTest::newRow("contacts") << u"/contacts/search?page=1"_s << u"items"_s;
+        QTest::newRow("notifications") << u"/notifications?page=1"_s << u"notifications"_s;
+    }
+    void listLimitIsCapped()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, items);
+        const HttpResult r
+            = m_http.get(QUrl(acme(path + u"&limit=100000000"_s)), m_demo.access);
+        QCOMPARE(r.status, 200);
+        const QJsonObject data = r.json()[u"data"_s].toObject();
+        const int limit = data[u"pagination"_s][u"limit"_s].toInt();
+        QVERIFY2(limit >= 1 && limit <= 200, qPrintable(QString::number(limit)));
+        QVERIFY(data[items].toArray().size() <= limit);
+        // The demo inbox holds more tickets than one page may.
+        if (path.startsWith(u"/tickets?"_s)) {
+            QVERIFY(data[u"pagination"_s][u"total"_s].toInt() > limit);
+            QCOMPARE(data[items].toArray().size(), limit);
+        }
+    }
+
     void hubAnnouncesTicketChanges()
     {
         Socket hub;
@@ -607,6 +990,88 @@ private Q_SLOTS:
         QCOMPARE(intruder.ws.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
     }
 
+    // A conversation frame is a message of type 1 only: any other type, or none, is dropped
+    // rather than stored as type 1.
+    void chatFramesOtherThanTypeOneAreDropped()
+    {
+        const QString id = createTicket(u"Frame type ticket"_s);
+        Socket chat;
+        QVERIFY(chat.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        const QStringList refused { uR"({"content":"t-abc","type":"abc"})"_s,
+            uR"({"content":"t-null","type":null})"_s, uR"({"content":"t-true","type":true})"_s,
+            uR"({"content":"t-none"})"_s, uR"({"content":"t-two","type":2})"_s,
+            uR"({"content":"t-text","type":"1"})"_s, uR"({"content":"t-frac","type":1.5})"_s,
+            uR"({"content":"t-view","type":1,"view_type":"1"})"_s };
+        for (const QString &frame : refused)
+            chat.ws.sendTextMessage(frame);
+        chat.ws.sendTextMessage(uR"({"content":"t-one","type":1})"_s);
+        QVERIFY(!chat.waitFor([](const QJsonObject &o) { return o[u"content"_s] == u"t-one"_s; })
+                     .isEmpty());
+        const QJsonArray stored
+            = m_http.get(QUrl(acme(u"/chat/"_s + id + u"/messages"_s)), m_demo.access)
+                  .json()[u"data"_s][u"items"_s]
+                  .toArray();
+        QStringList contents;
+        for (const QJsonValue &m : stored)
+            contents.append(m[u"content"_s].toString());
+        QCOMPARE(contents, QStringList { u"t-one"_s });
+    }
+
+    // A socket that stops reading is closed once its unsent output passes the cap, instead of
+    // the server holding every later frame for it.
+    void socketThatStopsReadingIsClosed()
+    {
+        const QString id = createTicket(u"Slow reader ticket"_s);
+        QTcpSocket slow;
+        slow.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        const QUrl u(m_base);
+        slow.connectToHost(u.host(), quint16(u.port()));
+        QVERIFY(slow.waitForConnected(5000));
+        slow.write("GET /o/acme/api/chat/" + id.toLatin1() + "/ws?token="
+            + QUrl::toPercentEncoding(m_demo.access)
+            + " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QByteArray handshake;
+        QDeadlineTimer deadline(10000);
+        while (!handshake.contains("\r\n\r\n") && !deadline.hasExpired()) {
+            slow.waitForReadyRead(100);
+            handshake += slow.read(1);
+            while (slow.bytesAvailable() && !handshake.contains("\r\n\r\n"))
+                handshake += slow.read(1);
+        }
+        QVERIFY2(handshake.startsWith("HTTP/1.1 101"), handshake.constData());
+        slow.setReadBufferSize(1); // from here on it reads (almost) nothing
+
+        Socket writer;
+        QVERIFY(writer.open(wsUrl(u"/o/acme/api/chat/"_s + id + u"/ws"_s, m_demo.access)));
+        const QString filler(15000, u'x');
+        constexpr int frames = 1000; // about 15 MB: more than the socket buffers and the cap
+        // In batches that the writer reads back, so that only the slow socket falls behind.
+        for (int i = 0; i < frames; ++i) {
+            const QString content = filler + QString::number(i);
+            writer.ws.sendTextMessage(QString::fromUtf8(
+                QJsonDocument(QJsonObject { { u"content"_s, content }, { u"type"_s, 1 } })
+                    .toJson(QJsonDocument::Compact)));
+            if (i % 20 == 19 || i == frames - 1) {
+                QVERIFY2(!writer.waitFor([&](const QJsonObject &o) { return o[u"content"_s] == content; })
+                              .isEmpty(),
+                    qPrintable(QString::number(i)));
+                writer.frames.clear();
+            }
+        }
+
+        // Reading again, the slow socket gets what was in flight and then the end.
+        slow.setReadBufferSize(0);
+        qint64 received = 0;
+        deadline.setRemainingTime(20000);
+        while (slow.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+            slow.waitForReadyRead(100);
+            received += slow.readAll().size();
+        }
+        QCOMPARE(slow.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY2(received < qint64(frames) * 15000, qPrintable(QString::number(received)));
+    }
+
     void uploadGrantPutCompleteMakesOneMessage()
     {
         const QString id = createTicket(u"Upload test ticket"_s);
@@ -688,6 +1153,69 @@ private Q_SLOTS:
             = QJsonDocument::fromJson(reply->readAll()).object()[u"data"_s].toObject();
         QCOMPARE(msg[u"attachments"_s][0][u"file_type"_s].toInt(), 2);
         reply->deleteLater();
+    }
+
+    // Password hashes, e-mail addresses, tickets and uploads are the owner's only: every folder
+    // 0700 and every file 0600 or stricter (runs after the upload test, so uploads are there).
+    void dataFolderIsTheOwnersOnly()
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(m_dir.path()).permissions() & others, QFile::Permissions());
+        QStringList checked;
+        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            QVERIFY2((info.permissions() & others) == QFile::Permissions(),
+                qPrintable(info.filePath()));
+            checked.append(QDir(m_dir.path()).relativeFilePath(info.filePath()));
+        }
+        QVERIFY(checked.contains(u"devserver.sqlite"_s));
+        QVERIFY(std::any_of(checked.cbegin(), checked.cend(), [](const QString &f) {
+            return f.startsWith(u"storage/uploads/"_s) && QFileInfo(f).suffix().isEmpty()
+                && f.count(u'/') == 4;
+        }));
+
+        // A data folder left open by an older version is closed at start.
+        QTemporaryDir open;
+        const QString data = open.filePath(u"data"_s);
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::setPermissions(data, QFile::Permissions(0x7755)));
+        DevServerProcess server;
+        QVERIFY(server.start(data, { u"--seed"_s, u"empty"_s }));
+        QCOMPARE(QFileInfo(data).permissions() & others, QFile::Permissions());
+        QCOMPARE(QFileInfo(data + u"/devserver.sqlite"_s).permissions() & others,
+            QFile::Permissions());
+    }
+
+    // --tickets N adds N generated tickets to acme's demo inbox.
+    void demoSeedTakesATicketCount()
+    {
+        auto acmeTickets = [](const QStringList &args, QJsonArray *firstPage) {
+            QTemporaryDir dir;
+            DevServerProcess server;
+            if (!server.start(dir.path(), args)) return -1;
+            TestHttp http;
+            const QString token = http.signIn(server.baseUrl(), u"demo@ombrel.test"_s).access;
+            if (firstPage)
+                *firstPage = http.get(QUrl(server.baseUrl()
+                                          + u"/o/acme/api/tickets?page=1&limit=100"_s),
+                                     token)
+                                 .json()[u"data"_s][u"items"_s]
+                                 .toArray();
+            return http.get(QUrl(server.baseUrl() + u"/o/acme/api/tickets/counts"_s), token)
+                .json()[u"data"_s][u"all_tickets"_s]
+                .toInt(-1);
+        };
+        const int demo = acmeTickets({ u"--seed"_s, u"demo"_s }, nullptr);
+        QVERIFY(demo > 0);
+        QJsonArray page;
+        QCOMPARE(acmeTickets({ u"--seed"_s, u"demo"_s, u"--tickets"_s, u"1200"_s }, &page),
+            demo + 1200);
+        QCOMPARE(page.size(), 100);
+        for (const QJsonValue &t : page)
+            QVERIFY(!t[u"title"_s].toString().isEmpty() && !t[u"title"_s].toString().contains(u'%'));
     }
 
     void notificationsFollowEvents()
@@ -865,7 +1393,7 @@ private Q_SLOTS:
     void updateFeedVerifiesWithMinisign()
     {
         const QString minisign = QStandardPaths::findExecutable(u"minisign"_s);
-        if (minisign.isEmpty()) QSKIP("the minisign tool is not installed");
+        if (minisign.isEmpty()) QFAIL("minisign is not installed (scripts/setup-deps installs it)");
         QTemporaryDir dir;
         const QString packagePath = dir.filePath(u"ombrel-desk-2.0.0.tar.gz"_s);
         QByteArray package;
@@ -951,20 +1479,36 @@ private Q_SLOTS:
     void updateOptionsAreChecked_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("not a version") << QStringList { u"--update-version"_s, u"1.2"_s };
+        QTest::addColumn<QString>("message"); // what the server says as it refuses to start
+        QTest::newRow("not a version") << QStringList { u"--update-version"_s, u"1.2"_s }
+                                       << u"--update-version must be a version"_s;
         QTest::newRow("missing package") << QStringList { u"--update-version"_s, u"1.2.0"_s,
-            u"--update-package"_s, u"/nonexistent/pkg"_s };
+            u"--update-package"_s, u"/nonexistent/pkg"_s }
+                                         << u"--update-package must name a readable file"_s;
         QTest::newRow("package without version")
-            << QStringList { u"--update-package"_s, QStringLiteral(OMBREL_DEVSERVER_BIN) };
-        QTest::newRow("bad interval") << QStringList { u"--simulate-customers"_s, u"0"_s };
-        QTest::newRow("bad web push key") << QStringList { u"--webpush-public-key"_s, u"abc"_s };
+            << QStringList { u"--update-package"_s, QStringLiteral(OMBREL_DEVSERVER_BIN) }
+            << u"--update-package and --update-notes need --update-version"_s;
+        QTest::newRow("bad interval") << QStringList { u"--simulate-customers"_s, u"0"_s }
+                                      << u"--simulate-customers must be a positive number"_s;
+        QTest::newRow("bad web push key") << QStringList { u"--webpush-public-key"_s, u"abc"_s }
+                                          << u"--webpush-public-key must be"_s;
+        QTest::newRow("tickets without the demo")
+            << QStringList { u"--tickets"_s, u"10"_s } << u"--tickets needs --seed demo"_s;
+        QTest::newRow("bad ticket count")
+            << QStringList { u"--seed"_s, u"demo"_s, u"--tickets"_s, u"many"_s }
+            << u"--tickets must be a number"_s;
+        QTest::newRow("bad login delay") << QStringList { u"--login-delay-ms"_s, u"0"_s }
+                                         << u"--login-delay-ms must be"_s;
     }
     void updateOptionsAreChecked()
     {
         QFETCH(QStringList, args);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         DevServerProcess server;
         QVERIFY(!server.start(dir.path(), args));
+        const QString said = server.errorOutput();
+        QVERIFY2(said.contains(u"ombrel-devserver: "_s + message), qPrintable(said));
     }
 
     void simulatedCustomerWritesLikeACustomer()
@@ -987,6 +1531,12 @@ private Q_SLOTS:
                                        .json()[u"data"_s]
                                        .toObject();
         QCOMPARE(ticket[u"contact_id"_s].toString(), contactId);
+        // The fields compared below are there, so that equal means equal, not both missing.
+        QVERIFY(!contactId.isEmpty());
+        QVERIFY(!ticket[u"contact_name"_s].toString().isEmpty());
+        QVERIFY(!ticket[u"title"_s].toString().isEmpty());
+        QVERIFY(!ticket[u"ticket_number"_s].toVariant().toString().isEmpty());
+        QVERIFY(!ticket[u"sla_response_status"_s].toString().isEmpty());
         QCOMPARE(newTicket[u"data"_s][u"created_by_name"_s], ticket[u"contact_name"_s]);
         QCOMPARE(newTicket[u"data"_s][u"contact_name"_s], ticket[u"contact_name"_s]);
         QCOMPARE(ticket[u"unread_count"_s].toInt(), 1);
@@ -998,6 +1548,8 @@ private Q_SLOTS:
                 { u"ticket_id"_s, id } });
         QCOMPARE(wrote.status, 200);
         const QJsonObject message = wrote.json()[u"data"_s][u"message"_s].toObject();
+        QVERIFY(!message[u"id"_s].toString().isEmpty());
+        QVERIFY(!message[u"content"_s].toString().isEmpty());
         QCOMPARE(message[u"sender_id"_s].toString(), contactId);
         const QJsonObject pushed
             = chat.waitFor([&](const QJsonObject &m) { return m[u"id"_s] == message[u"id"_s]; });
@@ -1096,8 +1648,15 @@ private Q_SLOTS:
         QCOMPARE(data[u"pagination"_s][u"totalPages"_s].toInt(), (total + 1) / 2);
         const HttpResult second
             = m_http.get(QUrl(acme(u"/notifications?page=2&limit=2"_s)), m_demo.access);
-        QVERIFY(second.json()[u"data"_s][u"notifications"_s][0][u"id"_s]
-            != data[u"notifications"_s][0][u"id"_s]);
+        const QJsonArray secondPage = second.json()[u"data"_s][u"notifications"_s].toArray();
+        QCOMPARE(secondPage.size(), std::min(2, total - 2)); // total >= 3: never empty
+        QStringList firstIds;
+        for (const QJsonValue &n : data[u"notifications"_s].toArray())
+            firstIds.append(n[u"id"_s].toString());
+        for (const QJsonValue &n : secondPage) {
+            QVERIFY(!n[u"id"_s].toString().isEmpty());
+            QVERIFY(!firstIds.contains(n[u"id"_s].toString()));
+        }
         const int unread = data[u"unread_count"_s].toInt();
         QVERIFY(unread >= 3);
         const HttpResult count

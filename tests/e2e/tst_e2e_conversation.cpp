@@ -4,17 +4,11 @@
 // channel was down, shown after the reconnect.
 
 #include "DevServerProcess.h"
-#include "core/ClientState.h"
 #include "core/Clock.h"
-#include "core/PersistedStore.h"
-#include "core/Router.h"
-#include "core/SecretStore.h"
-#include "service/ApiClient.h"
 #include "shell/layout/ConfirmDialogService.h"
+#include "support/DevServerClient.h"
 #include "tickets/conversation/ChatViewModel.h"
 
-#include <QJsonArray>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,25 +30,11 @@ private Q_SLOTS:
 
     void liveConversation()
     {
-        const auto tokens = m_http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        QVERIFY(!tokens.access.isEmpty());
-        PersistedStore persisted(m_root.filePath(u"state.json"_s));
-        SecretStore secrets(persisted);
-        Router router;
-        ClientState state(persisted, secrets, router);
-        state.storeTokens(tokens.access, tokens.refresh);
-        const HttpResult orgs
-            = m_http.get(QUrl(m_server.baseUrl()
-                             + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-                tokens.access);
-        QJsonObject acme;
-        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
-            if (v.toObject().value(u"nick_name").toString() == u"acme") acme = v.toObject();
-        QVERIFY(state.saveOrganisation(acme));
-        router.navigate(u"/acme/tickets"_s);
-
-        QNetworkAccessManager network;
-        ApiClient api(network, state, { m_server.baseUrl() });
+        DevServerClient client(m_server.baseUrl(), m_root.path());
+        QVERIFY(client.signIn(m_http, m_server.baseUrl(), u"demo@ombrel.test"_s));
+        client.router.navigate(u"/acme/tickets"_s);
+        ClientState &state = client.state;
+        ApiClient &api = client.api;
         // A ticket the simulated customer can write to.
         const HttpResult step
             = m_http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
@@ -95,6 +75,10 @@ private Q_SLOTS:
                      .status,
             200);
         QTRY_VERIFY(!chat.connected());
+        // Meanwhile nothing goes out, and the user is told.
+        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(u"late"_s)));
+        QCOMPARE(chat.errorText(),
+            u"Reconnecting to chat — your message was not sent. Try again in a moment."_s);
         const HttpResult missed
             = m_http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
                 { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s },
@@ -165,9 +149,9 @@ private Q_SLOTS:
         QTRY_COMPARE(chat.messages()->messages().last().content, u"File Attachment"_s);
         QVERIFY(chat.attachmentName().isEmpty());
 
-        // Not connected: nothing goes out, the user is told.
-        chat.stop();
-        QVERIFY(!QCoro::waitFor(chat.sendComposedTask(u"late"_s)));
+        // What was typed while the channel was down never went out later either.
+        for (const TicketMessage &m : chat.messages()->messages())
+            QVERIFY(m.content != u"late"_s);
     }
 };
 

@@ -9,9 +9,9 @@
 #include "host/MainWindow.h"
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
+#include "support/DevServerClient.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -51,13 +51,8 @@ private Q_SLOTS:
         settings.identityUrl = m_server.baseUrl();
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
-        const HttpResult orgs
-            = http.get(QUrl(m_server.baseUrl()
-                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-                tokens.access);
-        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
-            if (v.toObject().value(u"nick_name").toString() == u"acme")
-                app.state().saveOrganisation(v.toObject());
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
         const HttpResult step
             = http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
                 { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } });

@@ -7,6 +7,7 @@
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationBellViewModel.h"
 #include "shell/live/NotificationStore.h"
+#include "support/DevServerClient.h"
 #include "support/LiveRig.h"
 
 #include <QJsonArray>
@@ -26,27 +27,18 @@ private Q_SLOTS:
         DevServerProcess server;
         QVERIFY2(server.start(m_root.filePath(u"data"_s)), qPrintable(server.errorOutput()));
         TestHttp http;
-        const TestHttp::Tokens tokens = http.signIn(server.baseUrl(), u"demo@ombrel.test"_s);
-        QVERIFY(!tokens.access.isEmpty());
-        const HttpResult orgs
-            = http.get(QUrl(server.baseUrl()
-                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-                tokens.access);
-        QCOMPARE(orgs.status, 200);
+        // The client signs in and refreshes at the dev server, as the program does.
+        DevServerClient client(server.baseUrl(), m_root.path());
+        QVERIFY(client.signIn(http, server.baseUrl(), u"demo@ombrel.test"_s));
+        QVERIFY(client.state.organisation(u"acme"_s));
+        client.router.navigate(u"/acme/dashboard"_s);
 
-        ServiceHarness h;
-        for (const QJsonValue &o : orgs.json().value(u"data"_s).toArray())
-            QVERIFY(h.state->saveOrganisation(o.toObject()));
-        QVERIFY(h.state->organisation(u"acme"_s));
-        h.signIn(tokens.access, tokens.refresh);
-        h.router.navigate(u"/acme/dashboard"_s);
-
-        LiveRig rig(h);
+        LiveRig rig(client.api, client.state, client.router);
         NotificationStore &store = rig.store;
         LiveNotifications &live = *rig.live;
         QList<LiveToast> toasts;
         rig.onToast([&toasts](const LiveToast &t) { toasts << t; });
-        NotificationBellViewModel bell(store, *h.state, h.router);
+        NotificationBellViewModel bell(store, client.state, client.router);
         QSignalSpy hub(&live, &LiveNotifications::ticketHubMessage);
 
         live.start(u"acme"_s);
@@ -65,9 +57,22 @@ private Q_SLOTS:
         QVERIFY(bell.unreadCount() > before);
         QVERIFY(!bell.badgeText().isEmpty());
         QCOMPARE(hub.last().first().toJsonObject()[u"type"_s].toString(), u"NEW_MESSAGE"_s);
-        // The reload 1.5 s later puts the service's list in place of the local entry.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            store.entries().isEmpty() || !store.entries().first().local, 10000);
+        // The reload 1.5 s later puts the service's list in place of the local
+        // entry: the same records, in the same order, none left local.
+        QTRY_VERIFY_WITH_TIMEOUT(!store.entries().isEmpty() && !store.entries().first().local, 10000);
+        const ApiResponse listed = QCoro::waitFor(client.api.orgCall(
+            u"acme"_s, u"/api/notifications"_s, { { u"page"_s, 1 }, { u"limit"_s, 50 } }));
+        QVERIFY(listed.isSuccess());
+        QStringList serviceIds;
+        for (const QJsonValue &v : listed.data()[u"notifications"_s].toArray())
+            serviceIds << v[u"id"_s].toString();
+        QVERIFY(!serviceIds.isEmpty()); // the demo data and this message's record
+        QStringList shownIds;
+        for (const Notification &n : store.entries()) {
+            QVERIFY(!n.local);
+            shownIds << n.id;
+        }
+        QCOMPARE(shownIds, serviceIds);
 
         // The service drops the socket: the channel comes back after its wait.
         const HttpResult drop = http.postJson(

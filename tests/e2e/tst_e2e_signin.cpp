@@ -13,9 +13,11 @@
 #include "host/SingleInstance.h"
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
+#include "support/PrivateHome.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -43,20 +45,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Folders of our own, for this process and the second start.
-        m_env = QProcessEnvironment::systemEnvironment();
-        const QString home = m_root.filePath(u"home"_s);
-        const QString runtime = m_root.filePath(u"run"_s);
-        QDir().mkpath(home);
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QList<std::pair<const char *, QString>> folders { { "HOME", home },
-            { "XDG_DATA_HOME", home + u"/.local/share"_s }, { "XDG_CONFIG_HOME", home + u"/.config"_s },
-            { "XDG_CACHE_HOME", home + u"/.cache"_s }, { "XDG_STATE_HOME", home + u"/.local/state"_s },
-            { "XDG_RUNTIME_DIR", runtime } };
-        for (const auto &[name, value] : folders) {
-            m_env.insert(QString::fromLatin1(name), value);
-            qputenv(name, value.toLocal8Bit());
-        }
+        m_env = PrivateHome::enter(m_root.path());
         HostIdentity::apply();
         QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
     }
@@ -95,10 +84,8 @@ private Q_SLOTS:
 
         // The browser: the sign-in form, then its redirect to our scheme.
         TestHttp browser;
-        QCOMPARE(browser.get(authorize).status, 200);
-        QList<std::pair<QString, QString>> form;
-        for (const auto &[key, value] : QUrlQuery(authorize).queryItems(QUrl::FullyDecoded))
-            form.append({ key, value });
+        QList<std::pair<QString, QString>> form = browser.signInForm(authorize);
+        QVERIFY(!form.isEmpty());
         form.append({ u"email"_s, u"demo@ombrel.test"_s });
         form.append({ u"password"_s, u"ombrel-demo"_s });
         const HttpResult redirect = browser.postForm(QUrl(m_server.baseUrl() + u"/oauth/authorize"_s), form);
@@ -125,6 +112,11 @@ private Q_SLOTS:
 
         // Logging out ends the session here and at the identity server.
         const QString refresh = app.state().refreshToken();
+        bool loggedOut = false; // the identity server answered the sign-out
+        connect(&app.network(), &QNetworkAccessManager::finished, this, [&loggedOut](QNetworkReply *reply) {
+            if (reply->url().path() == u"/oauth/logout")
+                loggedOut = true;
+        });
         QVERIFY(press(window.rootObject(), u"Account menu"_s));
         // The menu opens in the window's overlay.
         QTRY_VERIFY(Accessibility::find(window.contentItem(), u"Log out"_s));
@@ -132,10 +124,11 @@ private Q_SLOTS:
         QTRY_COMPARE(app.router()->path(), u"/"_s);
         QVERIFY(!app.state().readTokens());
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Sign In"_s));
-        QTRY_COMPARE(browser.postJson(QUrl(m_server.baseUrl() + u"/api/auth/refresh"_s),
-                                  QJsonObject { { u"refresh_token"_s, refresh } })
-                         .status,
-            401);
+        // A refresh token is single-use: one try, after the sign-out went through.
+        QTRY_VERIFY(loggedOut);
+        const HttpResult refreshed = browser.postJson(
+            QUrl(m_server.baseUrl() + u"/api/auth/refresh"_s), QJsonObject { { u"refresh_token"_s, refresh } });
+        QCOMPARE(refreshed.status, 401);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "host/DeepLinkDispatcher.h"
 #include "host/HostIdentity.h"
 #include "host/SingleInstance.h"
+#include "support/PrivateHome.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -25,29 +26,10 @@ constexpr int ProcessGuardMs = 30000; // only against a hang; no timing is asser
 /// HOME and XDG_* folders of their own, for this process and its children.
 QProcessEnvironment isolatedEnvironment(const QString &root)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString home = root + u"/home"_s;
-    const QString runtime = root + u"/run"_s;
-    QDir().mkpath(home);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(
-        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert(u"HOME"_s, home);
-    env.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
-    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
-    env.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache"_s);
-    env.insert(u"XDG_STATE_HOME"_s, home + u"/.local/state"_s);
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    QProcessEnvironment env = PrivateHome::environment(root);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
     return env;
-}
-
-void applyToThisProcess(const QProcessEnvironment &env)
-{
-    for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-             "XDG_STATE_HOME", "XDG_RUNTIME_DIR" })
-        qputenv(name, env.value(QString::fromLatin1(name)).toLocal8Bit());
 }
 
 QByteArray frame(quint32 declared, const QByteArray &body)
@@ -84,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(m_root.isValid());
         QVERIFY2(QFile::exists(Program), qPrintable(Program));
         m_env = isolatedEnvironment(m_root.path());
-        applyToThisProcess(m_env);
+        PrivateHome::apply(m_env);
         HostIdentity::apply();
         m_name = HostIdentity::singleInstanceName();
         QVERIFY(m_name.startsWith(m_root.path()));

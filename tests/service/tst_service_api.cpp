@@ -2,6 +2,7 @@
 #include "core/Logging.h"
 #include "service/AbortToken.h"
 #include "service/ApiClient.h"
+#include "support/LogCapture.h"
 #include "support/ServiceHarness.h"
 
 #include <QHttpMultiPart>
@@ -203,18 +204,28 @@ private Q_SLOTS:
 
     void forbiddenExchangesOnce_data()
     {
+        QTest::addColumn<QString>("inUse"); // an organisation token already sent with the request
         QTest::addColumn<QString>("issued"); // the organisation token the validation hands out
+        QTest::addColumn<int>("validations");
         QTest::addColumn<int>("sends");
-        QTest::newRow("token for this organisation") << ServiceHarness::orgToken(AcmeId) << 2;
-        QTest::newRow("token for another organisation") << ServiceHarness::orgToken(BetaId) << 1;
-        QTest::newRow("no token") << QString() << 1;
+        QTest::newRow("token for this organisation")
+            << QString() << ServiceHarness::orgToken(AcmeId) << 1 << 2;
+        QTest::newRow("token for another organisation")
+            << QString() << ServiceHarness::orgToken(BetaId) << 1 << 1;
+        QTest::newRow("no token") << QString() << QString() << 1 << 1;
+        QTest::newRow("refused with an organisation token: final")
+            << ServiceHarness::orgToken(AcmeId) << ServiceHarness::orgToken(AcmeId, u"o2") << 0 << 1;
     }
     void forbiddenExchangesOnce()
     {
+        QFETCH(QString, inUse);
         QFETCH(QString, issued);
+        QFETCH(int, validations);
         QFETCH(int, sends);
         SignedIn h;
         QVERIFY(h.isReady());
+        if (!inUse.isEmpty())
+            h.state->storeAppAccessToken(inUse);
         h.org.setDefault(
             "GET", Tickets, Answer::json(403, QJsonObject { { u"message"_s, u"Forbidden"_s } }));
         h.org.setDefault("GET", Validate,
@@ -224,25 +235,17 @@ private Q_SLOTS:
         const ApiResponse res = ServiceHarness::wait(h.api->orgRequest(h.tickets()));
         QCOMPARE(res.status(), 403);
         QCOMPARE(res.message(u"No permission"_s), u"Forbidden"_s);
-        QCOMPARE(h.org.count("GET", Validate), 1);
-        const auto validation = h.org.received("GET", Validate).at(0);
-        QCOMPARE(validation.bearer(), ServiceHarness::accessToken(u"a1"));
-        QCOMPARE(validation.query.queryItemValue(u"organization_id"_s), AcmeId);
+        QCOMPARE(h.org.count("GET", Validate), validations);
+        if (validations == 1) {
+            const auto validation = h.org.received("GET", Validate).at(0);
+            QCOMPARE(validation.bearer(), ServiceHarness::accessToken(u"a1"));
+            QCOMPARE(validation.query.queryItemValue(u"organization_id"_s), AcmeId);
+        }
         const auto sent = h.org.received("GET", Tickets);
         QCOMPARE(sent.size(), sends);
+        QCOMPARE(sent.first().bearer(), inUse.isEmpty() ? ServiceHarness::accessToken(u"a1") : inUse);
         if (sends == 2) QCOMPARE(sent[1].bearer(), issued);
         QCOMPARE(h.identity.count("POST", Refresh), 0);
-    }
-
-    void forbiddenWithOrganisationTokenIsFinal()
-    {
-        SignedIn h;
-        QVERIFY(h.isReady());
-        h.state->storeAppAccessToken(ServiceHarness::orgToken(AcmeId));
-        h.org.setDefault("GET", Tickets, Answer::json(403, QJsonObject {}));
-        QCOMPARE(ServiceHarness::wait(h.api->orgRequest(h.tickets())).status(), 403);
-        QCOMPARE(h.org.count("GET", Tickets), 1);
-        QCOMPARE(h.org.count("GET", Validate), 0);
     }
 
     void refreshRaceLostKeepsUserSignedIn()
@@ -544,32 +547,35 @@ private Q_SLOTS:
         QCOMPARE(res.message(u"Failed to load tickets"_s), u"Failed to load tickets"_s);
     }
 
+    // No secret reaches the log, not even in part: no run of 8 characters of
+    // a token or of a secret query value appears in any message.
     void logsCarryNoSecrets()
     {
-        static QStringList captured;
-        captured.clear();
-        QLoggingCategory::setFilterRules(u"ombrel.api.debug=true"_s);
-        const auto previous
-            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
-                  captured.append(msg);
-              });
+        const QString access = ServiceHarness::accessToken(u"a1");
+        const QString refresh = u"REFRESH-7f3a9c1e5b"_s;
+        const QString query = u"QUERY-SECRET-42"_s;
+        const LogCapture log(u"ombrel.api.debug=true"_s);
         {
             SignedIn h(300);
             QVERIFY(h.isReady());
+            h.signIn(access, refresh);
             h.org.setDefault("GET", Tickets, Answer::ok().never());
             h.identity.setDefault("POST", Refresh, Answer::json(500, QJsonObject {}));
             h.org.setDefault("GET", u"/api/x"_s, Answer::json(401, QJsonObject {}));
-            ServiceHarness::wait(
-                h.api->orgCall(u"acme"_s, Tickets, { { u"token"_s, u"SECRET-Q"_s } }));
+            ServiceHarness::wait(h.api->orgCall(u"acme"_s, Tickets, { { u"token"_s, query } }));
             ServiceHarness::wait(h.api->orgCall(u"acme"_s, u"/api/x"_s));
+            // Each secret was really sent.
+            QCOMPARE(h.org.received("GET", Tickets).size(), 1);
+            QCOMPARE(h.org.received("GET", Tickets).first().query.queryItemValue(u"token"_s), query);
+            QCOMPARE(h.org.received("GET", u"/api/x"_s).first().bearer(), access);
+            QCOMPARE(h.identity.count("POST", Refresh), 1);
         }
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-        const QString all = captured.join(u'\n');
+        const QString all = log.text();
         QVERIFY(all.contains(u"[API]"));
-        QVERIFY(!all.contains(u"SECRET-Q"));
-        QVERIFY(!all.contains(ServiceHarness::accessToken(u"a1")));
-        QVERIFY(!all.contains(u"r1\""));
+        for (const QString &secret : { access, refresh, query }) {
+            for (qsizetype i = 0; i + 8 <= secret.size(); ++i)
+                QVERIFY2(!all.contains(secret.mid(i, 8)), qPrintable(secret.mid(i, 8)));
+        }
     }
 };
 

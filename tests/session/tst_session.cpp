@@ -253,31 +253,39 @@ private Q_SLOTS:
         QCOMPARE(login.text(), u"no browser"_s);
     }
 
-    void openDashboardPrefersTheStoredOrganisation_data()
+    void openDashboardGoesWhereTheUserBelongs_data()
     {
+        QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("shownLast"); // whose screens were open last time
+        QTest::addColumn<int>("listStatus"); // the identity server's answer to the organisation list
         QTest::addColumn<QString>("opened");
-        QTest::newRow("stored globex") << QStringList { u"globex"_s } << QString()
+        QTest::newRow("stored globex") << true << QStringList { u"globex"_s } << QString() << 200
                                        << u"/globex/dashboard"_s;
         QTest::newRow("stored one not in the list")
-            << QStringList { u"initech"_s } << QString() << u"/acme/dashboard"_s;
-        QTest::newRow("nothing stored") << QStringList() << QString() << u"/acme/dashboard"_s;
+            << true << QStringList { u"initech"_s } << QString() << 200 << u"/acme/dashboard"_s;
+        QTest::newRow("nothing stored") << true << QStringList() << QString() << 200 << u"/acme/dashboard"_s;
         // Both stored: the one shown last wins, not the first record of the store.
-        QTest::newRow("last used globex")
-            << QStringList { u"acme"_s, u"globex"_s } << u"globex"_s << u"/globex/dashboard"_s;
-        QTest::newRow("last used acme")
-            << QStringList { u"acme"_s, u"globex"_s } << u"acme"_s << u"/acme/dashboard"_s;
+        QTest::newRow("last used globex") << true << QStringList { u"acme"_s, u"globex"_s } << u"globex"_s
+                                          << 200 << u"/globex/dashboard"_s;
+        QTest::newRow("last used acme") << true << QStringList { u"acme"_s, u"globex"_s } << u"acme"_s << 200
+                                        << u"/acme/dashboard"_s;
         QTest::newRow("last used no longer a member")
-            << QStringList { u"globex"_s, u"initech"_s } << u"initech"_s << u"/acme/dashboard"_s;
+            << true << QStringList { u"globex"_s, u"initech"_s } << u"initech"_s << 200 << u"/acme/dashboard"_s;
+        QTest::newRow("no session: sign in, nothing asked")
+            << false << QStringList() << QString() << 200 << u"/login"_s;
+        QTest::newRow("list refused") << true << QStringList() << QString() << 500 << u"/organization/create"_s;
     }
-    void openDashboardPrefersTheStoredOrganisation()
+    void openDashboardGoesWhereTheUserBelongs()
     {
+        QFETCH(bool, signedIn);
         QFETCH(QStringList, stored);
         QFETCH(QString, shownLast);
+        QFETCH(int, listStatus);
         QFETCH(QString, opened);
         Session s;
-        s.h.signIn();
+        if (signedIn)
+            s.h.signIn();
         for (const QString &nick : stored)
             s.h.state->saveOrganisation(orgRecord(nick, nick.toUpper(), s.h.org.baseUrl()));
         if (!shownLast.isEmpty()) {
@@ -285,12 +293,17 @@ private Q_SLOTS:
             s.h.router.navigate(u"/"_s); // and back on the landing page, as after a restart
         }
         s.h.identity.setDefault("GET", OrgsPath,
-            FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()),
-                orgRecord(u"globex"_s, u"GLOBEX"_s, s.h.org.baseUrl()) }));
+            listStatus == 200
+                ? FakeService::Answer::ok(QJsonArray { orgRecord(u"acme"_s, u"ACME"_s, s.h.org.baseUrl()),
+                      orgRecord(u"globex"_s, u"GLOBEX"_s, s.h.org.baseUrl()) })
+                : FakeService::Answer::json(listStatus, QJsonObject {}));
         ServiceHarness::wait(s.session.openDashboardTask());
         QCOMPARE(s.h.router.path(), opened);
+        if (!signedIn)
+            QCOMPARE(s.h.identity.received().size(), 0); // nothing asked without a session
         // What opened is what opens next time.
-        QCOMPARE(s.h.state->lastOrganisationId(), opened.section(u'/', 1, 1).toUpper());
+        if (opened.endsWith(u"/dashboard"))
+            QCOMPARE(s.h.state->lastOrganisationId(), opened.section(u'/', 1, 1).toUpper());
     }
 
     void openDashboardOfflineKeepsTheSession_data()
@@ -367,19 +380,6 @@ private Q_SLOTS:
         // The profile refresh that the page's entry asked for follows.
         QTRY_COMPARE(h.identity.count("GET", u"/api/auth/profile"_s), 1);
         QTRY_COMPARE(landing.name(), u"Deirdre"_s);
-    }
-
-    void openDashboardRoutes()
-    {
-        Session s;
-        ServiceHarness::wait(s.session.openDashboardTask());
-        QCOMPARE(s.h.router.path(), u"/login"_s); // no session
-        QCOMPARE(s.h.identity.received().size(), 0);
-
-        s.h.signIn();
-        s.h.identity.enqueue("GET", OrgsPath, FakeService::Answer::json(500, QJsonObject {}));
-        ServiceHarness::wait(s.session.openDashboardTask());
-        QCOMPARE(s.h.router.path(), u"/organization/create"_s);
     }
 
     void signOutClearsAndTellsTheIdentityServer()

@@ -19,6 +19,7 @@ struct DeskWindow {
         MainWindow::configureEngine(engine); // before any QML is loaded
         window.setInitialProperties({ { QStringLiteral("app"), QVariant::fromValue(&app) } });
         window.setSource(MainWindow::mainQml());
+        app.attachWindow(&window); // as main() does: the title follows the page
     }
 
     /// Shown and exposed; false when Main.qml did not load.

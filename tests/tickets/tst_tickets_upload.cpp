@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/LogCapture.h"
 #include "support/ServiceHarness.h"
 #include "tickets/api/ChatUpload.h"
 
@@ -405,21 +406,19 @@ private Q_SLOTS:
 
     void presignedSignatureIsNotLogged()
     {
-        static QStringList captured;
-        captured.clear();
-        const auto previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &m) { captured.append(m); });
+        const LogCapture log;
         {
             Uploads h;
             QVERIFY(h.isReady() && h.storageReady);
             h.org.enqueue("POST", Grant, Answer::ok(h.grants({ u"k1"_s })));
             h.storage.enqueue("PUT", u"/bucket/k1"_s, Answer::empty(403));
             h.run({ UploadFile::fromBytes("x", u"a"_s, {}) });
+            QCOMPARE(h.storage.received("PUT", u"/bucket/k1"_s).size(), 1);
         }
-        qInstallMessageHandler(previous);
-        const QString all = captured.join(u'\n');
+        const QString all = log.text();
         QVERIFY(all.contains(u"[tickets]"));
         QVERIFY(!all.contains(u"SECRET"));
+        QVERIFY(!all.contains(u"X-Sig"));
     }
 };
 

@@ -49,6 +49,8 @@ public:
     LiveNotifications &live() { return *m_live; }
     NotificationStore &notifications() { return m_store; }
     Availability &availability() { return m_agentAvailability; }
+    /// Whether the main window can be seen (follows it once attached).
+    VisibilitySource &visibility() { return m_visibility; }
 
 private:
     void stop();

@@ -472,9 +472,10 @@ void ChatViewModel::dropAttachment()
 
 QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
 {
-    if (m_sending || m_uploading || (text.trimmed().isEmpty() && !m_attachment) || !m_socket)
+    if (m_sending || m_uploading || (text.trimmed().isEmpty() && !m_attachment) || m_stopped)
         co_return false;
-    if (!m_connected) {
+    // Between a drop and the next try there is no socket at all: say so too.
+    if (!m_connected || !m_socket) {
         showError(u"Reconnecting to chat — your message was not sent. Try again in a moment."_s);
         co_return false;
     }

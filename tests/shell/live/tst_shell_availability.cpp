@@ -97,9 +97,14 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.puts().size(), 2);
             QCOMPARE(rig.puts().last(),
                 (QJsonObject { { u"available"_s, true }, { u"reason"_s, u"manual"_s } }));
+            QTRY_VERIFY(!rig.availability.isSaving());
+            QVERIFY(rig.availability.isAvailable());
+            QCOMPARE(rig.availability.detail(), u"On duty: you get new unassigned tickets"_s);
         } else {
             QTest::qWait(50);
             QCOMPARE(rig.puts().size(), 1);
+            QVERIFY(!rig.availability.isAvailable());
+            QCOMPARE(rig.availability.detail(), u"Away: inactive for 15 minutes"_s);
         }
     }
 
@@ -113,6 +118,8 @@ private Q_SLOTS:
         rig.availability.activity();
         rig.scheduler.advance(Availability::IdleLimitMs * 2);
         rig.availability.activity();
+        QVERIFY(!rig.availability.isAvailable());
+        QCOMPARE(rig.availability.detail(), u"Check in when you start your duty"_s);
         rig.availability.signOff();
         QTest::qWait(50);
         QVERIFY(rig.puts().isEmpty());

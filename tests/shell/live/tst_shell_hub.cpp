@@ -138,8 +138,11 @@ private Q_SLOTS:
             QCOMPARE(rig.channel->retries(), drop);
             QCOMPARE(rig.channel->scheduledDelayMs(), waits.at(drop - 1));
         }
-        QVERIFY(
-            rig.channel->scheduledDelayMs() >= 15000 && rig.channel->scheduledDelayMs() <= 30000);
+        // Further drops wait no longer than the fifth: 30 s at most.
+        rig.scheduler.advance(rig.channel->scheduledDelayMs());
+        QTRY_COMPARE(rig.channel->retries(), 6);
+        QTRY_VERIFY(rig.channel->isRetryScheduled());
+        QCOMPARE(rig.channel->scheduledDelayMs(), waits.at(4));
 
         QVERIFY(hub.listen(port));
         rig.scheduler.advance(rig.channel->scheduledDelayMs());

@@ -10,11 +10,16 @@
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationBellViewModel.h"
 #include "shell/live/NotificationStore.h"
+#include "support/LogCapture.h"
 #include "support/ServiceHarness.h"
 
 #include <QJsonArray>
+#include <QLocale>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
+#include <qcorotimer.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +55,8 @@ QJsonObject serverList(int count)
 
 class TestShellNotifications : public QObject {
     Q_OBJECT
+
+    static constexpr qint64 Now = 1'700'000'000'000;
 
     struct Rig {
         Rig()
@@ -282,8 +289,14 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         Rig rig;
         HostBridge bridge;
+        // The host answers later, as a real one does (it asks the session bus).
+        bool asked = false;
+        bool answered = false;
         bridge.registerCommand(u"notification"_s, u"is_permission_granted"_s,
-            [granted](QJsonObject) -> QCoro::Task<BridgeResult> {
+            [granted, &asked, &answered](QJsonObject) -> QCoro::Task<BridgeResult> {
+                asked = true;
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+                answered = true;
                 co_return BridgeResult::answer(granted);
             });
         LiveNotifications::Deps d;
@@ -299,7 +312,9 @@ private Q_SLOTS:
         LiveNotifications live(d);
         rig.visibility.setVisible(visible);
         live.handle(hubEvent(type, { { u"id"_s, u"t1"_s }, { u"ticket_id"_s, u"t1"_s } }));
-        QTest::qWait(0);
+        // Decided once the host has answered (or at once, when nothing was asked).
+        if (asked)
+            QTRY_VERIFY(answered);
         QCOMPARE(rig.desktop.shown.size(), shown ? 1 : 0);
         QCOMPARE(rig.maxVisible, 1); // the toast is independent of the desktop rule
     }
@@ -443,14 +458,15 @@ private Q_SLOTS:
         QTest::newRow("60 s") << qint64(60'000) << u"1m ago"_s;
         QTest::newRow("59 min") << qint64(3'599'000) << u"59m ago"_s;
         QTest::newRow("23 h") << qint64(23 * 3'600'000) << u"23h ago"_s;
+        // From a day on, the date the notification came.
+        const QDate day = QDateTime::fromMSecsSinceEpoch(Now - 86'400'000).date();
+        QTest::newRow("24 h") << qint64(86'400'000) << QLocale().toString(day, QLocale::ShortFormat);
     }
     void ages()
     {
         QFETCH(qint64, ago);
         QFETCH(QString, text);
-        const qint64 now = 1'700'000'000'000;
-        QCOMPARE(NotificationStore::ageText(now - ago, now), text);
-        QVERIFY(!NotificationStore::ageText(now - 86'400'000, now).endsWith(u"ago"_s));
+        QCOMPARE(NotificationStore::ageText(Now - ago, Now), text);
     }
 
     void toneIsAShortRamp()
@@ -464,8 +480,17 @@ private Q_SLOTS:
             peak = qMax(peak, qAbs(int(v[i])));
         QVERIFY(peak > 20000 && peak <= 26215); // 0.8 of full scale
         QVERIFY(qAbs(int(v[0])) < 10 && qAbs(int(v[n - 1])) < 10);
-        SineTone tone; // no audio device here: silent, not fatal
+    }
+
+    void toneWithoutAudioOutputWarnsOnce()
+    {
+        if (!QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("this machine has an audio output");
+        const LogCapture log;
+        SineTone tone; // silent, not fatal
         tone.play();
+        tone.play();
+        QCOMPARE(log.count(QtWarningMsg, u"no audio output; the alert tone stays silent"), 1);
     }
 };
 

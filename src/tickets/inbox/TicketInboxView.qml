@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic as B
+import QtQuick.Layouts
+import Ombrel.Tickets
+import Ombrel.Ui
+
+// The ticket inbox: filters beside the cards of one page, and the tickets
+// opened from it in tabs to the right. Everything it shows comes from the
+// view model; the page only lays it out.
+Item {
+    id: page
+
+    required property TicketInboxViewModel viewModel
+    required property string nickname
+    /// Makes the view models of the tickets opened beside the list.
+    required property TicketServices tickets
+    /// Opens a link of a message outside the program.
+    property var openLink: function (url) {}
+
+    Component.onCompleted: viewModel.start(nickname)
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Filters with their counters.
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 240
+            visible: page.width >= 900
+            color: Theme.surface
+            border.color: Theme.border
+
+            ListView {
+                id: filterList
+                anchors.fill: parent
+                anchors.margins: Theme.spacingS
+                spacing: 2
+                clip: true
+                model: page.viewModel.filters
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Filters")
+                delegate: B.ItemDelegate {
+                    id: filterRow
+                    required property var modelData
+                    readonly property bool current: modelData.key === page.viewModel.filter
+                    width: filterList.width
+                    height: 34
+                    text: modelData.label
+                    highlighted: current
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.count > 0 ? modelData.label + " (" + modelData.count + ")" : modelData.label
+                    Accessible.onPressAction: clicked()
+                    onClicked: page.viewModel.setFilter(modelData.key)
+                    contentItem: RowLayout {
+                        OLabel {
+                            Layout.fillWidth: true
+                            text: filterRow.modelData.label
+                            elide: Text.ElideRight
+                            font.bold: filterRow.current
+                        }
+                        Rectangle {
+                            visible: filterRow.modelData.count > 0
+                            radius: height / 2
+                            color: filterRow.current ? Theme.accent : Theme.surfaceMuted
+                            implicitHeight: 20
+                            implicitWidth: Math.max(20, countText.implicitWidth + 10)
+                            OLabel {
+                                id: countText
+                                anchors.centerIn: parent
+                                text: filterRow.modelData.count
+                                font.pixelSize: Theme.fontSizeSmall
+                                color: filterRow.current ? Theme.textOnAccent : Theme.text
+                            }
+                        }
+                    }
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: filterRow.current ? Theme.surfaceMuted : filterRow.hovered ? Theme.background : "transparent"
+                        border.width: filterRow.visualFocus ? 2 : 0
+                        border.color: Theme.focusRing
+                    }
+                }
+            }
+        }
+
+        // The list of one page.
+        ColumnLayout {
+            Layout.fillHeight: true
+            Layout.fillWidth: page.viewModel.tabs.length === 0
+            Layout.preferredWidth: page.viewModel.tabs.length === 0 ? -1 : 420
+            Layout.margins: Theme.spacingL
+            spacing: Theme.spacingM
+
+            RowLayout {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    OLabel {
+                        text: qsTr("Tickets")
+                        font.pixelSize: Theme.fontSizeTitle
+                        font.bold: true
+                    }
+                    OLabel {
+                        text: qsTr("Browse, filter, and manage support tickets.")
+                        color: Theme.textMuted
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                }
+                OButton {
+                    text: qsTr("New Ticket")
+                    primary: true
+                    onClicked: page.viewModel.newTicket()
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                B.TextField {
+                    id: search
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Filter tickets...")
+                    text: page.viewModel.searchText
+                    onTextEdited: page.viewModel.searchText = text
+                    Accessible.name: placeholderText
+                    color: Theme.text
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: Theme.surface
+                        border.color: search.activeFocus ? Theme.focusRing : Theme.border
+                    }
+                }
+                B.ComboBox {
+                    id: filterChoice
+                    visible: page.width < 900
+                    model: page.viewModel.filters
+                    textRole: "label"
+                    valueRole: "key"
+                    Accessible.name: qsTr("Filter")
+                    currentIndex: {
+                        const list = page.viewModel.filters
+                        for (let i = 0; i < list.length; ++i)
+                            if (list[i].key === page.viewModel.filter) return i
+                        return -1
+                    }
+                    onActivated: page.viewModel.setFilter(currentValue)
+                }
+            }
+
+            B.ProgressBar {
+                Layout.fillWidth: true
+                indeterminate: true
+                visible: page.viewModel.refreshing
+                Accessible.name: qsTr("Refreshing")
+            }
+
+            ListView {
+                id: cards
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                spacing: Theme.spacingS
+                model: page.viewModel.loading ? 0 : page.viewModel.rows
+                enabled: !page.viewModel.refreshing
+                opacity: page.viewModel.refreshing ? 0.6 : 1
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Tickets")
+                keyNavigationEnabled: true
+                delegate: InboxCard {
+                    width: cards.width
+                    selected: ticketId === page.viewModel.selectedTab
+                    onOpened: page.viewModel.openRow(index)
+                }
+
+                // Skeleton cards while the first answer is awaited.
+                Column {
+                    anchors.fill: parent
+                    spacing: Theme.spacingS
+                    visible: page.viewModel.loading
+                    Repeater {
+                        model: 5
+                        Rectangle {
+                            width: cards.width
+                            height: 84
+                            radius: Theme.radius
+                            color: Theme.surfaceMuted
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width - 2 * Theme.spacingL, 360)
+                    visible: !page.viewModel.loading && cards.count === 0
+                    spacing: Theme.spacingS
+                    OLabel {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: page.viewModel.emptyTitle
+                        font.pixelSize: Theme.fontSizeTitle
+                    }
+                    OLabel {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: page.viewModel.emptyText
+                        color: Theme.textMuted
+                    }
+                    OButton {
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: page.viewModel.offersCreate
+                        text: qsTr("Create New Ticket")
+                        onClicked: page.viewModel.newTicket()
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: !page.viewModel.loading && cards.count > 0
+                OLabel {
+                    text: page.viewModel.totalText
+                    color: Theme.textMuted
+                }
+                Item { Layout.fillWidth: true }
+                OLabel {
+                    text: qsTr("Page %1 of %2").arg(page.viewModel.page).arg(page.viewModel.totalPages)
+                    color: Theme.textMuted
+                }
+                OButton {
+                    text: qsTr("Prev")
+                    enabled: page.viewModel.page > 1
+                    onClicked: page.viewModel.previousPage()
+                }
+                OButton {
+                    text: qsTr("Next")
+                    enabled: page.viewModel.page < page.viewModel.totalPages
+                    onClicked: page.viewModel.nextPage()
+                }
+            }
+        }
+
+        // Opened tickets.
+        ColumnLayout {
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            visible: page.viewModel.tabs.length > 0
+            spacing: 0
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 40
+                color: Theme.surface
+                border.color: Theme.border
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: Theme.spacingS
+                    spacing: 2
+                    Repeater {
+                        model: page.viewModel.tabs
+                        delegate: B.AbstractButton {
+                            id: tab
+                            required property var modelData
+                            readonly property bool current: modelData.id === page.viewModel.selectedTab
+                            height: 40
+                            width: Math.min(220, tabRow.implicitWidth + 2 * Theme.spacingS)
+                            Accessible.role: Accessible.PageTab
+                            Accessible.name: modelData.number + " " + modelData.title
+                            Accessible.onPressAction: clicked()
+                            onClicked: page.viewModel.selectTab(modelData.id)
+                            TapHandler {
+                                acceptedButtons: Qt.MiddleButton
+                                onTapped: page.viewModel.closeTab(tab.modelData.id)
+                            }
+                            background: Rectangle {
+                                color: tab.current ? Theme.background : "transparent"
+                                Rectangle {
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width
+                                    height: 2
+                                    color: tab.current ? Theme.accent : "transparent"
+                                }
+                            }
+                            contentItem: RowLayout {
+                                id: tabRow
+                                spacing: Theme.spacingXs
+                                OLabel {
+                                    text: tab.modelData.number
+                                    font.bold: true
+                                }
+                                OLabel {
+                                    Layout.fillWidth: true
+                                    Layout.maximumWidth: 140
+                                    text: tab.modelData.title
+                                    elide: Text.ElideRight
+                                    color: Theme.textMuted
+                                }
+                                B.ToolButton {
+                                    text: "×"
+                                    Accessible.name: qsTr("Close tab")
+                                    Accessible.onPressAction: clicked()
+                                    onClicked: page.viewModel.closeTab(tab.modelData.id)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The selected tab's ticket; it lives while its tab is selected.
+            Loader {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                active: page.viewModel.selectedTab.length > 0
+                sourceComponent: Component {
+                    ChatPage {
+                        id: chat
+                        viewModel: page.tickets.chatViewModel(chat)
+                        nickname: page.nickname
+                        ticketId: page.viewModel.selectedTab
+                        openLink: page.openLink
+                    }
+                }
+            }
+        }
+    }
+}
