@@ -2,12 +2,14 @@
 import QtQuick
 import QtQuick.Controls.Basic as B
 
-// A menu entry. `danger` draws it in red. A screen reader's Press action
+// A menu entry. `danger` draws it in red; `iconName` puts an icon of our
+// set before the text (a tick on the current choice, say). A screen reader's Press action
 // triggers it (and flips it when it is checkable).
 B.MenuItem {
     id: control
 
     property bool danger: false
+    property string iconName
 
     font.pixelSize: Theme.fontSizeBody
     Accessible.role: control.checkable ? Accessible.CheckBox : Accessible.MenuItem
@@ -15,6 +17,8 @@ B.MenuItem {
     Accessible.checkable: control.checkable
     Accessible.checked: control.checked
     Accessible.onPressAction: {
+        if (!control.enabled)
+            return
         if (control.checkable)
             control.toggle()
         control.triggered()
@@ -42,14 +46,24 @@ B.MenuItem {
         }
     }
 
-    contentItem: Text {
+    contentItem: Row {
         leftPadding: control.checkable ? control.indicator.width + Theme.spacingS : 0
-        text: control.text
-        textFormat: Text.PlainText
-        font: control.font
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
-        color: control.danger ? Theme.danger : Theme.text
+        spacing: Theme.spacingS
+        OIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.iconName !== ""
+            name: control.iconName
+            size: 16
+            color: control.danger ? Theme.danger : Theme.textMuted
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            textFormat: Text.PlainText
+            font: control.font
+            elide: Text.ElideRight
+            color: !control.enabled ? Theme.textMuted : control.danger ? Theme.danger : Theme.text
+        }
     }
     background: Rectangle {
         implicitWidth: 220

@@ -26,6 +26,7 @@ Rectangle {
 
             Item { Layout.preferredHeight: Theme.spacingXl }
             OButton {
+                iconName: "arrow-left"
                 text: "Back"
                 onClicked: page.viewModel.back()
             }
@@ -39,21 +40,21 @@ Rectangle {
                 Accessible.name: text
             }
 
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Nick Name"
                 text: page.viewModel.nickName
                 onTextChanged: page.viewModel.nickName = text
                 error: page.errors.nickName || ""
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Organization Name"
                 text: page.viewModel.name
                 onTextChanged: page.viewModel.name = text
                 error: page.errors.name || ""
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Email"
                 text: page.viewModel.email
@@ -61,20 +62,19 @@ Rectangle {
                 error: page.errors.email || ""
             }
 
-            Text { text: "Country"; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSizeSmall; font.weight: Font.DemiBold }
-            B.ComboBox {
+            OSelect {
                 Layout.fillWidth: true
+                label: "Country"
+                placeholderText: "Select Country"
                 model: page.viewModel.countries
                 textRole: "name"
                 valueRole: "id"
-                displayText: currentIndex < 0 ? "Select Country" : currentText
-                currentIndex: -1
-                Accessible.name: "Country"
-                onActivated: page.viewModel.countryId = String(currentValue)
+                currentIndex: count > 0 ? indexOfValue(page.viewModel.countryId) : -1
+                error: page.errors.countryId || ""
+                onActivated: index => page.viewModel.countryId = String(valueAt(index))
             }
-            Text { visible: !!page.errors.countryId; text: page.errors.countryId || ""; textFormat: Text.PlainText; color: Theme.danger; font.pixelSize: Theme.fontSizeSmall }
 
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Phone Number"
                 prefix: page.viewModel.phoneCode
@@ -83,51 +83,49 @@ Rectangle {
                 onTextChanged: page.viewModel.phoneNumber = text
                 error: page.errors.phoneNumber || ""
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Line 1"
                 text: page.viewModel.line1
                 onTextChanged: page.viewModel.line1 = text
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Line 2"
                 text: page.viewModel.line2
                 onTextChanged: page.viewModel.line2 = text
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "City"
                 text: page.viewModel.city
                 onTextChanged: page.viewModel.city = text
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 visible: page.viewModel.showRegion
                 label: page.viewModel.regionLabel
                 text: page.viewModel.region
                 onTextChanged: page.viewModel.region = text
             }
-            FormField {
+            OTextField {
                 Layout.fillWidth: true
                 label: "Postal Code"
                 text: page.viewModel.postalCode
                 onTextChanged: page.viewModel.postalCode = text
             }
 
-            Text { text: "Address Type"; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: Theme.fontSizeSmall; font.weight: Font.DemiBold }
-            B.ComboBox {
-                id: addressType
+            OSelect {
                 Layout.fillWidth: true
+                label: "Address Type"
+                placeholderText: "Select Type"
                 model: page.viewModel.addressTypes
                 textRole: "name"
                 valueRole: "id"
-                displayText: currentIndex < 0 ? "Select Type" : currentText
-                currentIndex: indexOfValue(page.viewModel.addressTypeId)
-                Accessible.name: "Address Type"
-                onActivated: page.viewModel.addressTypeId = String(currentValue)
+                currentIndex: count > 0 ? indexOfValue(page.viewModel.addressTypeId) : -1
+                error: page.errors.addressTypeId || ""
+                onActivated: index => page.viewModel.addressTypeId = String(valueAt(index))
             }
-            Text { visible: !!page.errors.addressTypeId; text: page.errors.addressTypeId || ""; textFormat: Text.PlainText; color: Theme.danger; font.pixelSize: Theme.fontSizeSmall }
 
             Text {
                 Layout.fillWidth: true

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
 import Ombrel.Session
 import Ombrel.Ui
@@ -43,11 +42,10 @@ Rectangle {
             Item { Layout.fillWidth: true }
 
             // Until the token store has answered: neither signed in nor out.
-            B.BusyIndicator {
+            OLoadingIndicator {
                 visible: page.viewModel.loading
                 running: visible
-                implicitWidth: 28; implicitHeight: 28
-                Accessible.name: "Loading"
+                size: 28
             }
 
             // Signed out. Made only while shown, so that a screen reader is

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
 import Ombrel.Session
 import Ombrel.Ui
@@ -44,11 +43,11 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        B.BusyIndicator {
+        OLoadingIndicator {
             Layout.alignment: Qt.AlignHCenter
             visible: page.viewModel.busy
             running: visible
-            Accessible.name: "Waiting for sign-in"
+            accessibleName: "Waiting for sign-in"
         }
         OButton {
             Layout.alignment: Qt.AlignHCenter

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import Ombrel.Shell
 import Ombrel.Ui
 
 // The account button: avatar or initial, the availability dot, and its menu.
-B.ToolButton {
+OIconButton {
     id: button
 
     required property ShellViewModel shellModel
@@ -15,12 +14,14 @@ B.ToolButton {
 
     implicitWidth: 44
     implicitHeight: 44
+    accessibleName: "Account menu"
+    showToolTip: false
     Accessible.role: Accessible.ButtonMenu
-    Accessible.name: "Account menu"
-    Accessible.onPressAction: menu.open()
     onClicked: menu.open()
-    B.ToolTip.visible: hovered && availability.shown
-    B.ToolTip.text: availability.title
+    OToolTip {
+        text: button.availability.title
+        shown: button.hovered && button.availability.shown
+    }
 
     contentItem: Item {
         Avatar {
@@ -44,7 +45,6 @@ B.ToolButton {
             color: Theme.danger
         }
     }
-    background: Item {}
 
     AccountMenu {
         id: menu

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
 import Ombrel.Shell
 import Ombrel.Ui
 
 // The account menu of the rail and of the narrow header.
-B.Menu {
+OMenu {
     id: menu
 
     required property ShellViewModel shell
@@ -14,14 +13,10 @@ B.Menu {
     required property NotificationBell bell
     property bool withNotifications: false
 
-    background: Rectangle {
-        implicitWidth: 240
-        color: Theme.surface
-        border.color: Theme.border
-        radius: Theme.radius
-    }
+    title: "Account menu"
+    menuWidth: 240
 
-    B.MenuItem {
+    OMenuItem {
         enabled: false
         Accessible.name: menu.shell.displayName
         contentItem: RowLayout {
@@ -39,7 +34,7 @@ B.Menu {
             }
         }
     }
-    B.MenuSeparator {}
+    OMenuSeparator {}
     // Filled by the availability part; hidden until it has loaded.
     OMenuItem {
         visible: menu.availability.shown
@@ -49,8 +44,9 @@ B.Menu {
         text: menu.availability.title
         onTriggered: menu.availability.requestToggle(checked)
     }
-    B.MenuSeparator { visible: menu.availability.shown; height: visible ? implicitHeight : 0 }
+    OMenuSeparator { visible: menu.availability.shown }
     OMenuItem {
+        iconName: "bell"
         visible: menu.withNotifications
         height: visible ? implicitHeight : 0
         text: menu.bell.unreadCount > 0 ? "Notifications (" + menu.bell.unreadCount + ")" : "Notifications"
@@ -58,6 +54,7 @@ B.Menu {
         onTriggered: menu.bell.openPanel()
     }
     OMenuItem {
+        iconName: "user"
         text: "Account"
         onTriggered: menu.shell.openProfile()
     }
@@ -71,8 +68,9 @@ B.Menu {
         checked: menu.shell.darkMode
         onTriggered: menu.shell.darkMode = checked
     }
-    B.MenuSeparator {}
+    OMenuSeparator {}
     OMenuItem {
+        iconName: "log-out"
         text: "Log out"
         danger: true
         onTriggered: menu.shell.signOut()

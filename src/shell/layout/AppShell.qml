@@ -21,6 +21,12 @@ Item {
     default property alias content: contentArea.data
 
     readonly property bool narrow: viewModel.narrow
+    // The icon of each rail and bottom-bar entry, by its key.
+    readonly property var navIcons: ({
+        dashboard: "layout-dashboard", tickets: "ticket", contacts: "users",
+        organizations: "building-2", reports: "chart-column", workspace: "settings",
+        account: "user"
+    })
 
     onWidthChanged: viewModel.width = width
     Component.onCompleted: viewModel.width = width
@@ -49,57 +55,44 @@ Item {
                 anchors.bottomMargin: Theme.spacingM
                 spacing: Theme.spacingXs
 
-                B.ToolButton {
+                OIconButton {
                     id: switcher
                     Layout.alignment: Qt.AlignHCenter
                     implicitWidth: 44
                     implicitHeight: 44
+                    accessibleName: "Switch organization"
                     Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: "Switch organization"
-                    Accessible.onPressAction: switcherMenu.open()
                     onClicked: switcherMenu.open()
+                    // The logo, or the organisation's initial while there is none.
                     contentItem: Item {
-                        Image {
-                            id: logo
-                            anchors.fill: parent
-                            source: shell.viewModel.currentLogoUrl
-                            fillMode: Image.PreserveAspectFit
-                            asynchronous: true
-                            visible: status === Image.Ready
-                        }
-                        Text {
+                        OAvatar {
                             anchors.centerIn: parent
-                            visible: logo.status !== Image.Ready
-                            // No logo: the organisation's initial.
-                            text: shell.viewModel.nickname.charAt(0).toUpperCase()
-                            textFormat: Text.PlainText
-                            font.pixelSize: 20
-                            font.weight: Font.Bold
-                            color: Theme.accent
+                            size: 36
+                            radius: Theme.radius
+                            name: shell.viewModel.nickname
+                            source: shell.viewModel.currentLogoUrl
                         }
                     }
-                    B.Menu {
+                    OMenu {
                         id: switcherMenu
                         y: switcher.height
-                        background: Rectangle {
-                            implicitWidth: 260
-                            color: Theme.surface
-                            border.color: Theme.border
-                            radius: Theme.radius
-                        }
-                        B.MenuItem { enabled: false; text: "Organizations"; Accessible.name: text }
+                        title: "Switch organization"
+                        menuWidth: 260
+                        OMenuItem { enabled: false; text: "Organizations" }
                         Repeater {
                             model: shell.viewModel.organisations
                             delegate: OMenuItem {
                                 required property var modelData
                                 required property int index
-                                text: (modelData.current ? "✓ " : "") + modelData.name + "  @" + modelData.nickName
+                                iconName: modelData.current ? "check" : ""
+                                text: modelData.name + "  @" + modelData.nickName
                                 Accessible.name: modelData.name
                                 onTriggered: shell.viewModel.switchTo(index)
                             }
                         }
-                        B.MenuSeparator {}
+                        OMenuSeparator {}
                         OMenuItem {
+                            iconName: "plus"
                             text: "Add Organization"
                             onTriggered: shell.viewModel.addOrganisation()
                         }
@@ -109,30 +102,15 @@ Item {
 
                 Repeater {
                     model: shell.viewModel.railItems
-                    delegate: B.ToolButton {
+                    delegate: OIconButton {
                         required property var modelData
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: 64
                         implicitHeight: 52
+                        iconName: shell.navIcons[modelData.key] || ""
                         text: modelData.label
                         checked: modelData.highlighted
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.label
-                        Accessible.onPressAction: shell.viewModel.navigate(modelData.target)
                         onClicked: shell.viewModel.navigate(modelData.target)
-                        contentItem: Text {
-                            text: parent.text
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: Theme.fontSizeSmall
-                            font.weight: parent.checked ? Font.DemiBold : Font.Normal
-                            color: parent.checked ? Theme.accent : Theme.textMuted
-                        }
-                        background: Rectangle {
-                            radius: Theme.radius
-                            color: parent.checked ? Theme.surfaceMuted : parent.hovered ? Theme.background : "transparent"
-                        }
                     }
                 }
                 Item { Layout.fillHeight: true }
@@ -166,8 +144,8 @@ Item {
 
                     OButton {
                         visible: shell.viewModel.showBack
-                        text: "‹ Back"
-                        Accessible.name: "Back"
+                        iconName: "arrow-left"
+                        text: "Back"
                         onClicked: shell.viewModel.back()
                     }
                     Row {
@@ -207,15 +185,16 @@ Item {
                     }
                     OButton {
                         visible: !shell.narrow
+                        iconName: "search"
                         text: "Search…   Ctrl+K"
-                        Accessible.name: "Search…"
+                        accessibleName: "Search…"
                         Accessible.description: "Ctrl+K"
                         onClicked: shell.search.openDialog()
                     }
-                    OButton {
+                    OIconButton {
                         visible: shell.narrow && shell.viewModel.showNarrowSearch
-                        text: "⌕"
-                        Accessible.name: "Search"
+                        iconName: "search"
+                        accessibleName: "Search"
                         onClicked: shell.search.openDialog()
                     }
                     BellButton {
@@ -224,6 +203,7 @@ Item {
                     // The compact cluster.
                     OButton {
                         visible: shell.narrow && shell.viewModel.createTarget.length > 0
+                        iconName: "plus"
                         text: "Create"
                         primary: true
                         onClicked: shell.viewModel.navigate(shell.viewModel.createTarget)
@@ -258,15 +238,13 @@ Item {
                     spacing: 0
                     Repeater {
                         model: shell.viewModel.bottomBarItems
-                        delegate: B.ToolButton {
+                        delegate: OIconButton {
                             required property var modelData
                             Layout.fillWidth: true
                             Layout.fillHeight: true
+                            iconName: shell.navIcons[modelData.key] || ""
                             text: modelData.label
                             checked: modelData.highlighted
-                            Accessible.role: Accessible.Button
-                            Accessible.name: modelData.label
-                            Accessible.onPressAction: shell.viewModel.navigate(modelData.target)
                             onClicked: shell.viewModel.navigate(modelData.target)
                         }
                     }

@@ -4,13 +4,13 @@ import Ombrel.Shell
 import Ombrel.Ui
 
 // The header's "Notifications" button with its unread badge.
-OButton {
+OIconButton {
     id: button
 
     required property NotificationBell bell
 
-    text: "Notifications"
-    Accessible.name: "Notifications"
+    iconName: "bell"
+    accessibleName: "Notifications"
     Accessible.description: bell.badgeText
     onClicked: bell.togglePanel()
 

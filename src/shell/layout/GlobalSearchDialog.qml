@@ -34,29 +34,26 @@ B.Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
-        B.TextField {
+        OTextField {
             id: input
             Layout.fillWidth: true
             Layout.margins: Theme.spacingM
             placeholderText: "Search tickets, contacts, customers, agents…"
             text: dialog.search.query
-            onTextEdited: dialog.search.query = text
-            font.pixelSize: Theme.fontSizeBody
-            color: Theme.text
-            Accessible.name: "Search tickets, contacts, customers, agents…"
+            onTextChanged: if (dialog.search.query !== text) dialog.search.query = text
+            onAccepted: dialog.search.openSelected()
+            // The field leaves these keys to us.
             Keys.onEscapePressed: dialog.search.close()
             Keys.onDownPressed: dialog.search.moveSelection(1)
             Keys.onUpPressed: dialog.search.moveSelection(-1)
-            Keys.onReturnPressed: dialog.search.openSelected()
-            Keys.onEnterPressed: dialog.search.openSelected()
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.border }
 
-        B.BusyIndicator {
+        OLoadingIndicator {
             Layout.alignment: Qt.AlignHCenter
             visible: dialog.search.busy
             running: visible
-            Accessible.name: "Searching"
+            text: "Searching"
         }
         OLabel {
             Layout.fillWidth: true

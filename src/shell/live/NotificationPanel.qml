@@ -52,15 +52,13 @@ Rectangle {
             OButton {
                 text: qsTr("Read all")
                 enabled: panel.bell.canReadAll
-                B.ToolTip.visible: hovered
-                B.ToolTip.text: qsTr("Mark all as read")
+                OToolTip { text: qsTr("Mark all as read"); shown: parent.hovered }
                 onClicked: panel.bell.readAll()
             }
             OButton {
                 text: qsTr("Clear all")
                 enabled: panel.bell.canClearAll
-                B.ToolTip.visible: hovered
-                B.ToolTip.text: qsTr("Clear all notifications")
+                OToolTip { text: qsTr("Clear all notifications"); shown: parent.hovered }
                 onClicked: panel.bell.clearAll()
             }
         }

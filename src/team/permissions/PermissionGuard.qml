@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import Ombrel.Team
 import Ombrel.Ui
 
@@ -38,11 +37,11 @@ Item {
         action: guard.action
     }
 
-    B.BusyIndicator {
+    OLoadingIndicator {
         anchors.centerIn: parent
         visible: gate.checking
         running: visible
-        Accessible.name: "Checking access"
+        accessibleName: "Checking access"
     }
 
     Loader {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
 import Ombrel.Team
 import Ombrel.Ui
@@ -29,11 +28,11 @@ Item {
         settingsArea: true
     }
 
-    B.BusyIndicator {
+    OLoadingIndicator {
         anchors.centerIn: parent
         visible: gate.checking
         running: visible
-        Accessible.name: "Checking access"
+        accessibleName: "Checking access"
     }
 
     Loader {

@@ -398,8 +398,7 @@ Rectangle {
                         primary: true
                         text: "Send"
                         enabled: page.viewModel.connected && !page.viewModel.sending && !page.viewModel.uploading
-                        B.ToolTip.visible: hovered
-                        B.ToolTip.text: page.viewModel.sendTitle
+                        OToolTip { text: page.viewModel.sendTitle; shown: parent.hovered }
                         onClicked: page.viewModel.sendComposed(editor.text)
                     }
                 }

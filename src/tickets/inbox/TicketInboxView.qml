@@ -156,34 +156,23 @@ Item {
 
             RowLayout {
                 Layout.fillWidth: true
-                B.TextField {
+                OTextField {
                     id: search
                     Layout.fillWidth: true
                     placeholderText: qsTr("Filter tickets...")
                     text: page.viewModel.searchText
-                    onTextEdited: page.viewModel.searchText = text
-                    Accessible.name: placeholderText
-                    color: Theme.text
-                    background: Rectangle {
-                        radius: Theme.radius
-                        color: Theme.surface
-                        border.color: search.activeFocus ? Theme.focusRing : Theme.border
-                    }
+                    onTextChanged: if (page.viewModel.searchText !== text) page.viewModel.searchText = text
                 }
-                B.ComboBox {
+                OSelect {
                     id: filterChoice
                     visible: page.width < 900
+                    Layout.preferredWidth: 200
                     model: page.viewModel.filters
                     textRole: "label"
                     valueRole: "key"
-                    Accessible.name: qsTr("Filter")
-                    currentIndex: {
-                        const list = page.viewModel.filters
-                        for (let i = 0; i < list.length; ++i)
-                            if (list[i].key === page.viewModel.filter) return i
-                        return -1
-                    }
-                    onActivated: page.viewModel.setFilter(currentValue)
+                    accessibleName: qsTr("Filter")
+                    currentIndex: count > 0 ? indexOfValue(page.viewModel.filter) : -1
+                    onActivated: index => page.viewModel.setFilter(valueAt(index))
                 }
             }
 
@@ -335,10 +324,12 @@ Item {
                                     elide: Text.ElideRight
                                     color: Theme.textMuted
                                 }
-                                B.ToolButton {
-                                    text: "×"
-                                    Accessible.name: qsTr("Close tab")
-                                    Accessible.onPressAction: clicked()
+                                OIconButton {
+                                    implicitWidth: 24
+                                    implicitHeight: 24
+                                    iconName: "x"
+                                    iconSize: 14
+                                    accessibleName: qsTr("Close tab")
                                     onClicked: page.viewModel.closeTab(tab.modelData.id)
                                 }
                             }
