@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,9 +111,15 @@ private Q_SLOTS:
         app.router()->navigate(u"/acme/tickets?filter=Recently"_s);
         QCOMPARE(app.page(), u"inbox"_s);
 
-        TicketInboxViewModel *inbox = nullptr;
-        QTRY_VERIFY((inbox = window.rootObject()->findChild<TicketInboxViewModel *>()));
-        QTRY_VERIFY(inbox->rows()->rowCount() >= 4 && !inbox->loading());
+        // The page may be made again while the window settles: hold the one that stays.
+        QPointer<TicketInboxViewModel> inbox;
+        const auto listed = [&] {
+            if (!inbox) inbox = window.rootObject()->findChild<TicketInboxViewModel *>();
+            return inbox && inbox->rows()->rowCount() >= 4 && !inbox->loading();
+        };
+        QTRY_VERIFY(listed());
+        QTest::qWait(200);
+        QTRY_VERIFY(listed());
         const TicketRowView row = inbox->rows()->rows().at(3);
         const QString card = inbox->rows()->index(3).data(InboxRowModel::NumberRole).toString() + u' '
             + row.displayTitle() + u", "_s + inbox->rows()->index(3).data(InboxRowModel::StatusRole).toString()
