@@ -2,6 +2,8 @@
 #include "app/AppServices.h"
 
 #include "core/Logging.h"
+#include "customers/customfields/api/CustomFieldApis.h"
+#include "customers/customfields/records/CustomFieldRecords.h"
 #include "session/SessionRules.h"
 #include "team/permissions/PermissionChecker.h"
 
@@ -25,6 +27,31 @@ QCoro::Task<bool> organisationFiltersAllowed(ApiClient &api, Router &router, QSt
     PermissionChecker checker(api, router);
     co_return co_await checker.organisationFiltersAllowed(nickname);
 }
+
+// The ticket custom fields of the detail panel's edit form.
+QCoro::Task<QVariantList> ticketFieldDefinitions(ApiClient &api, QString nickname)
+{
+    const ApiResponse res = co_await CustomFieldApi(api).active(nickname, u"ticket"_s);
+    QVariantList out;
+    if (!res.isSuccess()) {
+        qCWarning(lcHost) << "[host] ticket custom fields failed:" << res.errorText();
+        co_return out;
+    }
+    for (const CustomFieldDefinition &d : CustomFieldDefinition::listFromData(res.data()))
+        out.append(d.toVariantMap());
+    co_return out;
+}
+
+QCoro::Task<QList<CustomFieldValueEntry>> ticketFieldValues(
+    ApiClient &api, QString nickname, QString ticketId)
+{
+    const ApiResponse res = co_await CustomFieldValueApi(api).get(nickname, u"ticket"_s, ticketId);
+    if (!res.isSuccess()) {
+        qCWarning(lcHost) << "[host] ticket custom field values failed:" << res.errorText();
+        co_return {};
+    }
+    co_return CustomFieldValueEntry::listFromData(res.data());
+}
 } // namespace
 
 AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options,
@@ -43,6 +70,17 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     ticketsOutside.organisationWideAllowed = [this](QString nickname) {
         return organisationFiltersAllowed(m_base.api, m_base.router, std::move(nickname));
     };
+    ticketsOutside.ticketFieldDefinitions = [this](QString nickname) {
+        return ticketFieldDefinitions(m_base.api, std::move(nickname));
+    };
+    ticketsOutside.ticketFieldValues = [this](QString nickname, QString ticketId) {
+        return ticketFieldValues(m_base.api, std::move(nickname), std::move(ticketId));
+    };
+    ticketsOutside.saveTicketFieldValues
+        = [this](QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries) {
+              return CustomFieldValueApi(m_base.api).update(
+                  std::move(nickname), u"ticket"_s, std::move(ticketId), std::move(entries));
+          };
     m_tickets.setOutside(std::move(ticketsOutside));
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);

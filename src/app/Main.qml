@@ -39,11 +39,13 @@ Rectangle {
     }
     Component {
         id: ticketPage
-        ChatPage {
+        TicketDetail {
             id: p
-            viewModel: root.app.tickets.chatViewModel(p)
+            viewModel: root.app.tickets.detailViewModel(p)
+            chatViewModel: root.app.tickets.chatViewModel(p)
             nickname: root.app.router.nickname
             ticketId: root.app.router.path.split("/")[3]
+            from: root.app.router.query.from || ""
             openLink: function (url) { root.app.host.openLink(url) }
         }
     }

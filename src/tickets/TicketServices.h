@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "service/ApiResponse.h"
+#include "service/CustomFieldValue.h"
+
 #include <QHash>
+#include <QVariantList>
 #include <QObject>
 #include <qcorotask.h>
 #include <qqmlintegration.h>
@@ -9,6 +13,7 @@
 #include <functional>
 
 class ChatViewModel;
+class TicketDetailViewModel;
 class TicketInboxViewModel;
 class Foundation;
 class ShellServices;
@@ -20,12 +25,14 @@ class TicketServices : public QObject {
     QML_UNCREATABLE("Made by the application")
     Q_MOC_INCLUDE("tickets/conversation/ChatViewModel.h")
     Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
+    Q_MOC_INCLUDE("tickets/detail/TicketDetailViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
     // View models of the pages, owned by \a page.
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
     Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
+    Q_INVOKABLE TicketDetailViewModel *detailViewModel(QObject *page);
 
     /// What the tickets ask of other features, handed in by the application.
     struct Outside {
@@ -34,6 +41,14 @@ public:
         std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
         /// The active ticket custom fields: id to type.
         std::function<QCoro::Task<QHash<QString, QString>>(QString nickname)> ticketFieldTypes;
+        /// The ticket custom fields of the detail panel's edit form: active
+        /// definitions, a ticket's values and storing them.
+        std::function<QCoro::Task<QVariantList>(QString nickname)> ticketFieldDefinitions;
+        std::function<QCoro::Task<QList<CustomFieldValueEntry>>(QString nickname, QString ticketId)>
+            ticketFieldValues;
+        std::function<QCoro::Task<ApiResponse>(
+            QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries)>
+            saveTicketFieldValues;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 
