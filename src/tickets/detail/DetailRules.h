@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "records/TicketRecords.h"
+#include "tickets/records/TicketRecords.h"
 
 #include <QJsonObject>
 #include <QList>

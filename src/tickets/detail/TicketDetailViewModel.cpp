@@ -10,6 +10,7 @@
 #include "tickets/api/TicketConfigApis.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLocale>
