@@ -287,7 +287,7 @@ private Q_SLOTS:
             << QVariantMap { { u"customerId"_s, QString() }, { u"contactId"_s, u"p2"_s } } << false
             << R"({"contact_id":"p2","customer_id":null,)" + base + "}";
         QTest::newRow("status changed") << QVariantMap { { u"statusId"_s, u"s-done"_s } } << false
-                                        << R"({"description":"Broken","priority":2,"status_id":"s-done","title":"Printer"})";
+                                        << QByteArray(R"({"description":"Broken","priority":2,"status_id":"s-done","title":"Printer"})");
         QTest::newRow("back to open while locked") << QVariantMap { { u"statusId"_s, u"s-open"_s } } << true
                                                    << "{" + base + "}";
         QTest::newRow("status cleared") << QVariantMap { { u"statusId"_s, QString() } } << false << "{" + base + "}";
