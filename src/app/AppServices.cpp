@@ -52,6 +52,24 @@ QCoro::Task<QList<CustomFieldValueEntry>> ticketFieldValues(
     }
     co_return CustomFieldValueEntry::listFromData(res.data());
 }
+
+/// The inbox filters by the organisation's active ticket custom fields.
+QCoro::Task<QList<InboxChoice>> activeTicketFields(ApiClient &api, QString nickname)
+{
+    CustomFieldApi fields(api);
+    const ApiResponse res = co_await fields.active(nickname, u"ticket"_s);
+    QList<InboxChoice> out;
+    if (!res.isSuccess()) co_return out;
+    for (const CustomFieldDefinition &d : CustomFieldDefinition::listFromData(res.data())) {
+        QVariantList options;
+        for (const CustomFieldOption &o : d.options) {
+            if (o.isActive)
+                options.append(QVariantMap { { u"value"_s, o.value }, { u"label"_s, o.label }, { u"color"_s, o.color } });
+        }
+        out.append({ d.id, d.label, d.fieldType, {}, options });
+    }
+    co_return out;
+}
 } // namespace
 
 AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, AppOptions options,
@@ -81,6 +99,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
               return CustomFieldValueApi(m_base.api).update(
                   std::move(nickname), u"ticket"_s, std::move(ticketId), std::move(entries));
           };
+    ticketsOutside.ticketFields = [this](QString nickname) {
+        return activeTicketFields(m_base.api, std::move(nickname));
+    };
     m_tickets.setOutside(std::move(ticketsOutside));
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);

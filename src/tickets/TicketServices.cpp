@@ -28,7 +28,7 @@ TicketInboxViewModel *TicketServices::inboxViewModel(QObject *page)
     deps.clock = &Clock::system();
     deps.scheduler = &Scheduler::system();
     deps.organisationWideAllowed = m_outside.organisationWideAllowed;
-    deps.ticketFieldTypes = m_outside.ticketFieldTypes;
+    deps.ticketFields = m_outside.ticketFields;
     auto *vm = new TicketInboxViewModel(std::move(deps), page);
     LiveServices &live = m_shell.live();
     LiveNotifications &hub = live.live();

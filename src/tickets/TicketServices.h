@@ -3,6 +3,7 @@
 
 #include "service/ApiResponse.h"
 #include "service/CustomFieldValue.h"
+#include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -39,8 +40,8 @@ public:
         Outside() = default;
         /// Whether the organisation-wide inbox filters may be offered.
         std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
-        /// The active ticket custom fields: id to type.
-        std::function<QCoro::Task<QHash<QString, QString>>(QString nickname)> ticketFieldTypes;
+        /// The active ticket custom fields, for the inbox's advanced filter.
+        std::function<QCoro::Task<QList<InboxChoice>>(QString nickname)> ticketFields;
         /// The ticket custom fields of the detail panel's edit form: active
         /// definitions, a ticket's values and storing them.
         std::function<QCoro::Task<QVariantList>(QString nickname)> ticketFieldDefinitions;

@@ -405,6 +405,43 @@ private Q_SLOTS:
         QCOMPARE(rig.org.count("PUT", u"/api/tickets/t1/read"_s), 1);
     }
 
+    void filterDialog()
+    {
+        Rig rig;
+        rig.router.navigate(u"/acme/tickets?page=2&sla_breached=true"_s);
+        rig.org.setDefault("GET", u"/api/tickets"_s, page({ u"x"_s }, 30, 2));
+        rig.org.setDefault("GET", u"/api/ticket-status"_s, FakeService::Answer::ok(QJsonObject { { u"items"_s,
+            QJsonArray { QJsonObject { { u"id"_s, u"s1"_s }, { u"name"_s, u"Open"_s } },
+                QJsonObject { { u"id"_s, u"s2"_s }, { u"name"_s, u"Waiting on vendor"_s } } } } }));
+        auto vm = rig.make();
+        vm->start(u"acme"_s);
+        QVERIFY(vm->dialogOpen()); // a link to breached tickets explains itself
+        QTRY_COMPARE(vm->dialog()->allStatuses().size(), 2);
+        InboxFilterDialogModel &d = *vm->dialog();
+        QVERIFY(d.mySlaBreaches());
+        d.setStatusSearch(u"VENDOR"_s);
+        QCOMPARE(d.statuses().size(), 1);
+        d.toggleStatus(u"s2"_s);
+        d.removeRow(0);
+        QCOMPARE(d.rows().size(), 1); // the last row stays
+        d.setRowValue(0, u"ignored"_s);
+        QCOMPARE(d.rows().first().toMap().value(u"value"_s).toString(), QString()); // no field yet
+        d.setRowField(0, u"f1"_s);
+        d.setRowValue(0, u"gold"_s);
+        d.setRowField(0, u"f2"_s);
+        QCOMPARE(d.rows().first().toMap().value(u"value"_s).toString(), QString());
+        vm->applyDialog();
+        QVERIFY(!vm->dialogOpen());
+        QCOMPARE(vm->page(), 1);
+        QCOMPARE(rig.router.location(), u"/acme/tickets?filter=MyTickets&page=1&ticket_status_ids=s2"_s);
+        QTRY_VERIFY(rig.org.received("GET", u"/api/tickets"_s).last().query.queryItemValue(u"ticket_status_ids"_s) == u"s2");
+        QCOMPARE(rig.org.received("GET", u"/api/tickets"_s).last().query.queryItemValue(u"sla_breached"_s), u"any"_s);
+        QVERIFY(vm->advancedActive());
+        vm->clearAdvanced();
+        QCOMPARE(rig.router.location(), u"/acme/tickets?filter=MyTickets&page=1"_s);
+        QVERIFY(!vm->advancedActive());
+    }
+
     void searchIsNotReplacedByPolls()
     {
         Rig rig;

@@ -59,6 +59,14 @@ QCoro::Task<ApiResponse> AssignableAgentApi::listAssignableAgents(
         RequestOptions::get(std::move(abort)));
 }
 
+QCoro::Task<ApiResponse> AssignableAgentApi::listAgents(
+    QString nickname, int page, int limit, AbortToken abort)
+{
+    return TicketEndpoint::send(m_api, nickname, u"/api/organizations/{org}/agent", {},
+        Scope::OrganisationQuery, { { u"page"_s, page }, { u"limit"_s, limit } },
+        RequestOptions::get(std::move(abort)));
+}
+
 // --- statuses ---------------------------------------------------------------
 
 QCoro::Task<ApiResponse> TicketStatusApi::list(

@@ -53,6 +53,9 @@ public:
     /// \a q is sent trimmed, and only when not blank. Read with AssignableAgent::listFromData.
     QCoro::Task<ApiResponse> listAssignableAgents(
         QString nickname, int page = 1, int limit = 50, QString q = {}, AbortToken abort = {});
+    /// Every agent of the organisation (the inbox's assignee filter).
+    QCoro::Task<ApiResponse> listAgents(
+        QString nickname, int page = 1, int limit = 200, AbortToken abort = {});
 
 private:
     ApiClient &m_api;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+import QtQml
 import QtQuick
 import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
@@ -19,6 +20,11 @@ Item {
     property var openLink: function (url) {}
 
     Component.onCompleted: viewModel.start(nickname)
+
+    InboxFilterDialog {
+        parent: page
+        inbox: page.viewModel
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -114,6 +120,37 @@ Item {
                     text: qsTr("New Ticket")
                     primary: true
                     onClicked: page.viewModel.newTicket()
+                }
+                B.ToolButton {
+                    id: moreButton
+                    text: page.viewModel.advancedActive ? "⋯ •" : "⋯"
+                    Accessible.name: qsTr("More options")
+                    Accessible.onPressAction: clicked()
+                    onClicked: moreMenu.open()
+                    B.Menu {
+                        id: moreMenu
+                        y: moreButton.height
+                        B.Menu {
+                            id: filterMenu
+                            title: qsTr("Filter") + ": " + page.viewModel.filterLabel
+                            Instantiator {
+                                model: page.viewModel.filters
+                                delegate: OMenuItem {
+                                    required property var modelData
+                                    text: modelData.count > 0 ? modelData.label + " (" + modelData.count + ")" : modelData.label
+                                    checkable: true
+                                    checked: modelData.key === page.viewModel.filter
+                                    onTriggered: page.viewModel.setFilter(modelData.key)
+                                }
+                                onObjectAdded: (index, object) => filterMenu.insertItem(index, object)
+                                onObjectRemoved: (index, object) => filterMenu.removeItem(object)
+                            }
+                        }
+                        OMenuItem {
+                            text: page.viewModel.advancedActive ? qsTr("Advanced") + "  " + qsTr("On") : qsTr("Advanced")
+                            onTriggered: page.viewModel.openDialog()
+                        }
+                    }
                 }
             }
 

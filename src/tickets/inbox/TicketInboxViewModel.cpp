@@ -6,6 +6,7 @@
 #include "service/ApiClient.h"
 #include "tickets/TicketsLogging.h"
 #include "tickets/api/TicketApi.h"
+#include "tickets/api/TicketConfigApis.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -137,16 +138,22 @@ QCoro::Task<> TicketInboxViewModel::enter(QString nickname)
     m_lastWritten = m_deps.router->location();
     Q_EMIT filterChanged();
     Q_EMIT pageChanged();
+    // A link to breached or nearing tickets opens the dialog that explains them.
+    if (m_advanced.mySlaBreaches || !m_advanced.slaNearing.isEmpty()) openDialog();
     QPointer<TicketInboxViewModel> self(this);
-    // Organisation-wide rows are never shown before the permission answer.
+    // Organisation-wide rows are never shown before the permission answer,
+    // and custom-field conditions need their fields' types.
     if (Inbox::isOrganisationWide(m_filter)) co_await loadPermissions();
     if (!self) co_return;
-    co_await loadFieldTypes();
+    co_await loadFields();
     if (!self) co_return;
     rebuildQuery();
     loadPage(m_page);
     loadCounts();
     if (!Inbox::isOrganisationWide(m_filter)) loadPermissions();
+    loadStatuses();
+    loadPolicies();
+    loadAgents();
     m_poll.start(true, false);
 }
 
@@ -213,14 +220,19 @@ QVariantList TicketInboxViewModel::tabList() const
 bool TicketInboxViewModel::showingOpen() const
 {
     if (m_filter == InboxFilter::Open) return true;
-    // A chosen status counts when the address or dialog picked the open category.
-    return m_advanced.systemStatus.compare(u"open"_s, Qt::CaseInsensitive) == 0
-        || m_advanced.systemStatus == u"0";
+    const auto isOpen = [](const QString &text) {
+        return text.trimmed().compare(u"open"_s, Qt::CaseInsensitive) == 0 || text.trimmed() == u"0";
+    };
+    if (isOpen(m_advanced.systemStatus)) return true;
+    for (const InboxChoice &s : m_dialog.allStatuses()) {
+        if (m_advanced.statusIds.contains(s.id) && (isOpen(s.name) || isOpen(s.systemStatus))) return true;
+    }
+    return false;
 }
 
 void TicketInboxViewModel::rebuildQuery()
 {
-    m_advancedQuery = Inbox::advancedQuery(m_advanced, m_fieldTypes);
+    m_advancedQuery = Inbox::advancedQuery(m_advanced, m_dialog.fieldTypes());
     m_rows.setShowingOpen(showingOpen());
 }
 
@@ -419,12 +431,81 @@ QCoro::Task<> TicketInboxViewModel::loadPermissions()
     if (!allowed && Inbox::isOrganisationWide(m_filter)) applyFilter(InboxFilter::MyTickets, true);
 }
 
-QCoro::Task<> TicketInboxViewModel::loadFieldTypes()
+QCoro::Task<> TicketInboxViewModel::loadFields()
 {
-    if (!m_deps.ticketFieldTypes) co_return;
+    if (!m_deps.ticketFields) co_return;
     QPointer<TicketInboxViewModel> self(this);
-    QHash<QString, QString> types = co_await m_deps.ticketFieldTypes(m_nickname);
-    if (self) m_fieldTypes = std::move(types);
+    QList<InboxChoice> fields = co_await m_deps.ticketFields(m_nickname);
+    if (self) m_dialog.setFields(std::move(fields));
+}
+
+// The dialog's choice lists: a failure leaves a list empty.
+
+QCoro::Task<> TicketInboxViewModel::loadStatuses()
+{
+    TicketStatusApi api(*m_deps.api);
+    QPointer<TicketInboxViewModel> self(this);
+    const ApiResponse res = co_await api.list(m_nickname, 1, 100);
+    if (!self || !res.isSuccess()) co_return;
+    QJsonArray items = res.items();
+    if (items.isEmpty()) items = res.data()[u"data"_s].toArray();
+    QList<InboxChoice> statuses;
+    for (const QJsonValue &v : std::as_const(items)) {
+        const TicketStatus s = TicketStatus::fromJson(v.toObject());
+        const QJsonValue category = v[u"system_status"_s];
+        statuses.append({ s.id, s.name, {}, category.isString() ? category.toString() : category.toVariant().toString(), {} });
+    }
+    m_dialog.setStatuses(std::move(statuses));
+    m_rows.setShowingOpen(showingOpen());
+}
+
+QCoro::Task<> TicketInboxViewModel::loadPolicies()
+{
+    SlaPolicyApi api(*m_deps.api);
+    QPointer<TicketInboxViewModel> self(this);
+    const ApiResponse res = co_await api.list(m_nickname);
+    if (!self || !res.isSuccess()) co_return;
+    QList<InboxChoice> policies;
+    for (const QJsonValue &v : res.items()) {
+        const SlaPolicy p = SlaPolicy::fromJson(v.toObject());
+        if (!p.id.isEmpty()) policies.append({ p.id, p.name, {}, {}, {} });
+    }
+    m_dialog.setPolicies(std::move(policies));
+}
+
+QCoro::Task<> TicketInboxViewModel::loadAgents()
+{
+    AssignableAgentApi api(*m_deps.api);
+    QPointer<TicketInboxViewModel> self(this);
+    const ApiResponse res = co_await api.listAgents(m_nickname, 1, 200);
+    if (!self || !res.isSuccess()) co_return;
+    QList<InboxChoice> agents;
+    for (const QJsonValue &v : res.items()) {
+        const QJsonObject o = v.toObject();
+        QString name;
+        for (const auto key : { u"name", u"user_name", u"username", u"email" }) {
+            name = o.value(key).toString().trimmed();
+            if (!name.isEmpty()) break;
+        }
+        const QString id = o.value(u"id"_s).toVariant().toString();
+        if (!id.isEmpty()) agents.append({ id, name.isEmpty() ? u"Agent"_s : name, {}, {}, {} });
+    }
+    m_dialog.setAgents(std::move(agents));
+}
+
+void TicketInboxViewModel::openDialog()
+{
+    m_dialog.reset(m_advanced);
+    if (m_dialogOpen) return;
+    m_dialogOpen = true;
+    Q_EMIT dialogOpenChanged();
+}
+
+void TicketInboxViewModel::closeDialog()
+{
+    if (!m_dialogOpen) return;
+    m_dialogOpen = false;
+    Q_EMIT dialogOpenChanged();
 }
 
 void TicketInboxViewModel::reload()
@@ -534,6 +615,7 @@ void TicketInboxViewModel::nextPage()
 
 void TicketInboxViewModel::applyAdvanced(const Inbox::AdvancedFilter &filter)
 {
+    closeDialog();
     m_advanced = filter;
     setPage(1);
     m_cache.clear();

@@ -3,6 +3,7 @@
 
 #include "service/AbortToken.h"
 #include "service/ApiResponse.h"
+#include "tickets/inbox/InboxFilterDialogModel.h"
 #include "tickets/inbox/InboxPollScheduler.h"
 #include "tickets/inbox/InboxRules.h"
 
@@ -93,6 +94,8 @@ class TicketInboxViewModel : public QObject {
     /// The tickets opened beside the list: { id, number, title }.
     Q_PROPERTY(QVariantList tabs READ tabList NOTIFY tabsChanged)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY tabsChanged)
+    Q_PROPERTY(InboxFilterDialogModel *dialog READ dialog CONSTANT)
+    Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogOpenChanged)
 public:
     struct Deps {
         Deps() = default;
@@ -103,8 +106,8 @@ public:
         /// Whether the organisation-wide filters may be offered (the user owns
         /// the organisation or may read insights); a failure counts as no.
         std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
-        /// The active ticket custom fields: id to type (for the filter's operators).
-        std::function<QCoro::Task<QHash<QString, QString>>(QString nickname)> ticketFieldTypes;
+        /// The active ticket custom fields, for the advanced filter.
+        std::function<QCoro::Task<QList<InboxChoice>>(QString nickname)> ticketFields;
     };
 
     static constexpr int FilterChangeDelayMs = 80;
@@ -138,6 +141,13 @@ public:
     const TicketCounts &counts() const { return m_counts; }
     const Inbox::AdvancedFilter &advanced() const { return m_advanced; }
     InboxPollScheduler &poller() { return m_poll; }
+    InboxFilterDialogModel *dialog() { return &m_dialog; }
+    bool dialogOpen() const { return m_dialogOpen; }
+    /// Opens the "Filters" dialog on the advanced filter in force.
+    Q_INVOKABLE void openDialog();
+    Q_INVOKABLE void closeDialog();
+    /// "Apply": the dialog's draft becomes the advanced filter.
+    Q_INVOKABLE void applyDialog() { applyAdvanced(m_dialog.draft()); }
 
     /// Enters the inbox of \a nickname: reads the address, loads the page,
     /// then the counters and permissions, and starts polling.
@@ -172,6 +182,7 @@ Q_SIGNALS:
     void stateChanged();
     void searchTextChanged();
     void tabsChanged();
+    void dialogOpenChanged();
     /// The inbox raises this after marking a ticket read, so that other views
     /// showing the ticket clear its count.
     void markedAsRead(const QString &ticketId);
@@ -195,7 +206,10 @@ private:
     QCoro::Task<> runSearch();
     QCoro::Task<> loadCounts();
     QCoro::Task<> loadPermissions();
-    QCoro::Task<> loadFieldTypes();
+    QCoro::Task<> loadFields();
+    QCoro::Task<> loadStatuses();
+    QCoro::Task<> loadPolicies();
+    QCoro::Task<> loadAgents();
     QCoro::Task<ApiResponse> fetch(int page, AbortToken abort);
     /// Rows of a page answer, with closed tickets dropped under Unread.
     QList<TicketRowView> readRows(const ApiResponse &response) const;
@@ -236,7 +250,8 @@ private:
     QString m_searchText;
     Inbox::AdvancedFilter m_advanced;
     QueryItems m_advancedQuery;
-    QHash<QString, QString> m_fieldTypes;
+    InboxFilterDialogModel m_dialog;
+    bool m_dialogOpen = false;
     TicketCounts m_counts;
     QHash<QString, CachedPage> m_cache;
     int m_knownTotal = -1;
