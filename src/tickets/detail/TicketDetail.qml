@@ -211,7 +211,7 @@ Rectangle {
                                         text: (modelData.current ? "✓ " : "") + modelData.name
                                             + (modelData.locked ? " (locked)" : "")
                                         Accessible.role: Accessible.ListItem
-                                        Accessible.name: modelData.name + (modelData.locked ? " locked" : "")
+                                        Accessible.name: "Set status " + modelData.name + (modelData.locked ? " (locked)" : "")
                                         Accessible.onPressAction: clicked()
                                         onClicked: { statusList.close(); page.viewModel.chooseStatus(modelData.id) }
                                     }
@@ -317,10 +317,10 @@ Rectangle {
         modal: true
         visible: page.viewModel.selfAssignPrompt
         title: "Assign this ticket to yourself?"
+        width: 440
         closePolicy: B.Popup.CloseOnEscape
         onRejected: page.viewModel.dismissSelfAssign()
         contentItem: OLabel {
-            width: 360
             textFormat: Text.StyledText
             text: page.viewModel.selfAssignStatus === "" ? page.viewModel.selfAssignText
                 : page.viewModel.selfAssignText + "<b>" + page.viewModel.selfAssignStatus.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>?"
