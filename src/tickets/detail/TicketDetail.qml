@@ -300,6 +300,7 @@ Rectangle {
 
             ChatPage {
                 id: chat
+                objectName: "conversation"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 viewModel: page.chatViewModel
