@@ -165,6 +165,16 @@ void Events::statusChanged(const OrgContext &ctx, const QJsonObject &t, const QS
         t.value(u"id"_s).toString());
 }
 
+void Events::ticketUpdated(const OrgContext &ctx, const QJsonObject &t)
+{
+    hub(ctx.orgId, u"TICKET_UPDATED"_s,
+        { { u"id"_s, t.value(u"id"_s) }, { u"ticket_id"_s, t.value(u"id"_s) },
+            { u"ticket_number"_s, t.value(u"ticket_number"_s) }, { u"title"_s, t.value(u"title"_s) },
+            { u"ticket_status_id"_s, t.value(u"ticket_status_id"_s) },
+            { u"ticket_status_name"_s, t.value(u"ticket_status_name"_s) },
+            { u"sender_id"_s, ctx.user.id } });
+}
+
 void Events::assigned(const OrgContext &ctx, const QJsonObject &t)
 {
     const QString number = t.value(u"ticket_number"_s).toString();

@@ -37,6 +37,8 @@ public:
     void statusChanged(
         const OrgContext &ctx, const QJsonObject &ticket, const QString &previousName);
     void assigned(const OrgContext &ctx, const QJsonObject &ticket);
+    /// The ticket's fields were edited: the open views reload it.
+    void ticketUpdated(const OrgContext &ctx, const QJsonObject &ticket);
     void participantAdded(const OrgContext &ctx, const QJsonObject &ticket, const QString &userId);
     void sla(const QString &orgId, const QJsonObject &ticket, bool breached, const QString &clock,
         int minutesLeft);

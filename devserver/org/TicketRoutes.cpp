@@ -603,7 +603,9 @@ LEFT JOIN ticket_statuses s ON s.id = g.status_id)"_s,
             else
                 assignTicket(s, ctx, id, agentId);
         }
-        return ok(loadTicketJson(*s.db, ctx, id), u"Ticket updated"_s);
+        const QJsonObject updated = loadTicketJson(*s.db, ctx, id);
+        if (!sets.isEmpty() || agentGiven) s.events->ticketUpdated(ctx, updated);
+        return ok(updated, u"Ticket updated"_s);
     });
 
     addOrgRoute(router, s, "PUT", u"/tickets/{id}/read"_s, [&s](Request &r, const OrgContext &ctx) {

@@ -23,6 +23,31 @@ HostServices::Options hostOptions(DeepLinkDispatcher *deepLinks, const AppOption
     out.restart = options.restart;
     return out;
 }
+// The ticket custom fields of the detail panel's edit form.
+QCoro::Task<QVariantList> ticketFieldDefinitions(ApiClient &api, QString nickname)
+{
+    const ApiResponse res = co_await CustomFieldApi(api).active(nickname, u"ticket"_s);
+    QVariantList out;
+    if (!res.isSuccess()) {
+        qCWarning(lcHost) << "[host] ticket custom fields failed:" << res.errorText();
+        co_return out;
+    }
+    for (const CustomFieldDefinition &d : CustomFieldDefinition::listFromData(res.data()))
+        out.append(d.toVariantMap());
+    co_return out;
+}
+
+QCoro::Task<QList<CustomFieldValueEntry>> ticketFieldValues(
+    ApiClient &api, QString nickname, QString ticketId)
+{
+    const ApiResponse res = co_await CustomFieldValueApi(api).get(nickname, u"ticket"_s, ticketId);
+    if (!res.isSuccess()) {
+        qCWarning(lcHost) << "[host] ticket custom field values failed:" << res.errorText();
+        co_return {};
+    }
+    co_return CustomFieldValueEntry::listFromData(res.data());
+}
+
 /// The inbox filters by the organisation's active ticket custom fields.
 QCoro::Task<QList<InboxChoice>> activeTicketFields(ApiClient &api, QString nickname)
 {
@@ -63,6 +88,17 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     ticketsOutside.organisationWideAllowed = [this](QString nickname) {
         return m_team.permissions()->organisationFiltersAllowed(std::move(nickname));
     };
+    ticketsOutside.ticketFieldDefinitions = [this](QString nickname) {
+        return ticketFieldDefinitions(m_base.api, std::move(nickname));
+    };
+    ticketsOutside.ticketFieldValues = [this](QString nickname, QString ticketId) {
+        return ticketFieldValues(m_base.api, std::move(nickname), std::move(ticketId));
+    };
+    ticketsOutside.saveTicketFieldValues
+        = [this](QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries) {
+              return CustomFieldValueApi(m_base.api).update(
+                  std::move(nickname), u"ticket"_s, std::move(ticketId), std::move(entries));
+          };
     ticketsOutside.ticketFields = [this](QString nickname) {
         return activeTicketFields(m_base.api, std::move(nickname));
     };

@@ -5,6 +5,7 @@
 #include "service/Foundation.h"
 #include "shell/ShellServices.h"
 #include "tickets/conversation/ChatViewModel.h"
+#include "tickets/detail/TicketDetailViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
 
 TicketServices::TicketServices(Foundation &base, ShellServices &shell, QObject *parent)
@@ -43,5 +44,22 @@ TicketInboxViewModel *TicketServices::inboxViewModel(QObject *page)
     });
     vm->setHubConnected(hub.isHubConnected());
     vm->setWindowVisible(live.visibility().isVisible());
+    return vm;
+}
+
+TicketDetailViewModel *TicketServices::detailViewModel(QObject *page)
+{
+    TicketDetailViewModel::Deps deps;
+    deps.api = &m_base.api;
+    deps.persisted = &m_base.persisted;
+    deps.toasts = m_shell.toasts();
+    deps.scheduler = &Scheduler::system();
+    deps.router = &m_base.router;
+    deps.fields.activeDefinitions = m_outside.ticketFieldDefinitions;
+    deps.fields.values = m_outside.ticketFieldValues;
+    deps.fields.saveValues = m_outside.saveTicketFieldValues;
+    auto *vm = new TicketDetailViewModel(std::move(deps), page);
+    LiveNotifications &hub = m_shell.live().live();
+    connect(&hub, &LiveNotifications::ticketHubMessage, vm, &TicketDetailViewModel::handleHubMessage);
     return vm;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "service/ApiResponse.h"
+#include "service/CustomFieldValue.h"
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
+#include <QVariantList>
 #include <QObject>
 #include <qcorotask.h>
 #include <qqmlintegration.h>
@@ -11,6 +14,7 @@
 #include <functional>
 
 class ChatViewModel;
+class TicketDetailViewModel;
 class TicketInboxViewModel;
 class Foundation;
 class ShellServices;
@@ -22,12 +26,14 @@ class TicketServices : public QObject {
     QML_UNCREATABLE("Made by the application")
     Q_MOC_INCLUDE("tickets/conversation/ChatViewModel.h")
     Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
+    Q_MOC_INCLUDE("tickets/detail/TicketDetailViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
     // View models of the pages, owned by \a page.
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
     Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
+    Q_INVOKABLE TicketDetailViewModel *detailViewModel(QObject *page);
 
     /// What the tickets ask of other features, handed in by the application.
     struct Outside {
@@ -36,6 +42,14 @@ public:
         std::function<QCoro::Task<bool>(QString nickname)> organisationWideAllowed;
         /// The active ticket custom fields, for the inbox's advanced filter.
         std::function<QCoro::Task<QList<InboxChoice>>(QString nickname)> ticketFields;
+        /// The ticket custom fields of the detail panel's edit form: active
+        /// definitions, a ticket's values and storing them.
+        std::function<QCoro::Task<QVariantList>(QString nickname)> ticketFieldDefinitions;
+        std::function<QCoro::Task<QList<CustomFieldValueEntry>>(QString nickname, QString ticketId)>
+            ticketFieldValues;
+        std::function<QCoro::Task<ApiResponse>(
+            QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries)>
+            saveTicketFieldValues;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 

@@ -344,12 +344,14 @@ Item {
                 Layout.fillHeight: true
                 active: page.viewModel.selectedTab.length > 0
                 sourceComponent: Component {
-                    ChatPage {
-                        id: chat
-                        objectName: "conversation"
-                        viewModel: page.tickets.chatViewModel(chat)
+                    TicketDetail {
+                        id: detail
+                        viewModel: page.tickets.detailViewModel(detail)
+                        chatViewModel: page.tickets.chatViewModel(detail)
                         nickname: page.nickname
                         ticketId: page.viewModel.selectedTab
+                        embedded: true
+                        onClose: function () { page.viewModel.closeTab(detail.ticketId) }
                         openLink: page.openLink
                     }
                 }

@@ -1,0 +1,566 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic as B
+import QtQuick.Layouts
+import Ombrel.Tickets
+import Ombrel.Ui
+
+// One ticket: header, status control, SLA, progress timeline and the
+// conversation. Embedded beside the inbox or as the page of its route.
+Rectangle {
+    id: page
+
+    required property TicketDetailViewModel viewModel
+    required property ChatViewModel chatViewModel
+    required property string nickname
+    required property string ticketId
+    property bool embedded: false
+    property bool isMaximized: false
+    /// Optional actions of the host; null when it offers none.
+    property var onClose: null
+    property var onToggleMaximize: null
+    /// The route page's `from` query parameter.
+    property string from: ""
+    property var openLink: function (url) {}
+
+    readonly property bool wide: (Window.width > 0 ? Window.width : width) >= 1400
+    readonly property var t: viewModel.ticket
+
+    color: Theme.background
+    Component.onCompleted: viewModel.start(nickname, ticketId, embedded)
+    onTicketIdChanged: viewModel.start(nickname, ticketId, embedded)
+
+    Connections {
+        target: page.viewModel
+        function onChatRefreshChanged() {
+            if (page.viewModel.loaded && chat.ticketId === page.viewModel.ticketId)
+                page.chatViewModel.refresh()
+        }
+    }
+
+    function toneColor(tone) {
+        switch (tone) {
+        case "open": return "#2f6fed"
+        case "progress": return "#d9a21b"
+        case "resolved": return Theme.success
+        case "closed": return "#8a929c"
+        case "waiting": return "#8b5cf6"
+        case "breached": return Theme.danger
+        case "met": return Theme.success
+        case "running": return Theme.warning
+        }
+        return Theme.textMuted
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: header.implicitHeight + 2 * Theme.spacingM
+            color: Theme.surface
+            border.color: Theme.border
+
+            ColumnLayout {
+                id: header
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.spacingM }
+                spacing: Theme.spacingXs
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingS
+                    OButton {
+                        text: page.embedded && page.onClose ? "Back to tickets" : "Back"
+                        onClicked: page.embedded && page.onClose ? page.onClose() : page.viewModel.goBack(page.from)
+                    }
+                    OButton {
+                        visible: page.embedded && page.onToggleMaximize !== null
+                        text: page.isMaximized ? "Show list" : "Maximize"
+                        onClicked: page.onToggleMaximize()
+                    }
+                    OLabel {
+                        Layout.fillWidth: true
+                        text: page.t.title || ""
+                        font.bold: true
+                        font.pixelSize: Theme.fontSizeTitle
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+                    OLabel { text: page.t.number || ""; color: Theme.textMuted }
+                    OButton {
+                        visible: page.wide && !page.embedded
+                        text: "Forward"
+                        onClicked: forwardDialog.open()
+                    }
+                    OButton {
+                        visible: page.wide && !page.embedded
+                        text: page.viewModel.copied ? "Copied!" : "Copy"
+                        B.ToolTip.text: "Copy ticket details"
+                        onClicked: page.viewModel.copyDetails()
+                    }
+                    OButton {
+                        id: menuButton
+                        visible: !(page.wide && !page.embedded)
+                        text: "Actions"
+                        onClicked: actions.open()
+                        B.Menu {
+                            id: actions
+                            y: menuButton.height
+                            OMenuItem { text: "Edit"; onTriggered: page.viewModel.openEdit() }
+                            OMenuItem {
+                                text: "Details"
+                                visible: page.embedded || !page.wide
+                                height: visible ? implicitHeight : 0
+                                onTriggered: detailsDialog.open()
+                            }
+                            OMenuItem { text: "Forward"; onTriggered: forwardDialog.open() }
+                            OMenuItem {
+                                text: page.viewModel.inProject ? "Already in a project" : "Pass to project"
+                                enabled: false // the hand-off dialog comes with the participant panel
+                            }
+                            OMenuItem {
+                                text: page.viewModel.copied ? "Copied!" : "Copy"
+                                onTriggered: page.viewModel.copyDetails()
+                            }
+                            OMenuItem { text: "Participants"; onTriggered: detailsDialog.open() }
+                            OMenuItem {
+                                text: "Close"
+                                visible: page.embedded && page.onClose !== null
+                                height: visible ? implicitHeight : 0
+                                onTriggered: page.onClose()
+                            }
+                        }
+                    }
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingM
+                    OLabel { visible: text !== ""; text: page.t.customer || ""; color: Theme.textMuted }
+                    OLabel { visible: text !== ""; text: page.t.contact || ""; color: Theme.textMuted }
+                    OLabel {
+                        text: page.t.assigned ? page.t.assignee : "Unassigned"
+                        font.italic: !page.t.assigned
+                        color: Theme.textMuted
+                        Accessible.name: "Assigned agent: " + text
+                    }
+                    Repeater {
+                        model: page.t.fields || []
+                        Rectangle {
+                            required property var modelData
+                            radius: Theme.radius
+                            color: modelData.color !== "" ? modelData.color : Theme.surfaceMuted
+                            implicitWidth: chipText.implicitWidth + 2 * Theme.spacingS
+                            implicitHeight: chipText.implicitHeight + Theme.spacingXs
+                            OLabel {
+                                id: chipText
+                                anchors.centerIn: parent
+                                text: modelData.label + ": " + modelData.value
+                                font.pixelSize: Theme.fontSizeSmall
+                            }
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: (page.t.description || "") !== ""
+                    OLabel {
+                        Layout.fillWidth: true
+                        text: "Description: " + page.viewModel.descriptionText
+                        color: Theme.textMuted
+                    }
+                    OButton {
+                        visible: page.viewModel.descriptionCut
+                        text: page.viewModel.descriptionExpanded ? "Show less" : "Show more"
+                        onClicked: page.viewModel.descriptionExpanded = !page.viewModel.descriptionExpanded
+                    }
+                }
+
+                // Status, priority and SLA
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacingS
+                    OButton {
+                        id: statusButton
+                        visible: page.viewModel.statuses.length > 0
+                        text: (page.viewModel.bugLocked ? "🔒 " : "")
+                            + (page.viewModel.statusLabel || "Select status")
+                            + (page.viewModel.bugLocked ? " · " + page.viewModel.bugRef : "")
+                        Accessible.name: "Status: " + (page.viewModel.statusLabel || "Select status")
+                        Accessible.description: page.viewModel.bugLocked ? page.viewModel.bugTitle : ""
+                        B.ToolTip.visible: hovered && page.viewModel.bugLocked
+                        B.ToolTip.text: page.viewModel.bugTitle
+                        palette.buttonText: page.toneColor(page.viewModel.statusTone)
+                        onClicked: page.viewModel.bugLocked ? page.viewModel.statusLockedPressed() : statusList.open()
+                        B.Popup {
+                            id: statusList
+                            y: statusButton.height
+                            padding: Theme.spacingXs
+                            closePolicy: B.Popup.CloseOnEscape | B.Popup.CloseOnPressOutside
+                            contentItem: ColumnLayout {
+                                spacing: 0
+                                Accessible.role: Accessible.List
+                                Accessible.name: "Ticket status"
+                                Repeater {
+                                    model: page.viewModel.statuses
+                                    B.ItemDelegate {
+                                        required property var modelData
+                                        Layout.fillWidth: true
+                                        opacity: modelData.locked ? 0.5 : 1
+                                        text: (modelData.current ? "✓ " : "") + modelData.name
+                                            + (modelData.locked ? " (locked)" : "")
+                                        Accessible.role: Accessible.ListItem
+                                        Accessible.name: "Set status " + modelData.name + (modelData.locked ? " (locked)" : "")
+                                        Accessible.onPressAction: clicked()
+                                        onClicked: { statusList.close(); page.viewModel.chooseStatus(modelData.id) }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    OLabel {
+                        visible: (page.t.priority ?? -1) >= 0
+                        text: page.t.priority > 3 ? "Unknown" : (page.t.priorityLabel || "")
+                        font.pixelSize: Theme.fontSizeSmall
+                    }
+                    Repeater {
+                        model: page.viewModel.slaLines
+                        OLabel {
+                            required property var modelData
+                            text: page.wide && !page.embedded ? modelData.label + " • " + modelData.value
+                                                              : modelData.label + ": " + modelData.value
+                            color: page.toneColor(modelData.tone)
+                            font.pixelSize: Theme.fontSizeSmall
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            // Progress timeline
+            Rectangle {
+                visible: page.wide
+                Layout.fillHeight: true
+                Layout.preferredWidth: 260
+                color: Theme.surface
+                border.color: Theme.border
+                ColumnLayout {
+                    anchors { fill: parent; margins: Theme.spacingM }
+                    spacing: Theme.spacingS
+                    OButton {
+                        Layout.fillWidth: true
+                        text: "Progress"
+                        Accessible.name: page.viewModel.progressOpen ? "Collapse progress" : "Expand progress"
+                        onClicked: page.viewModel.progressOpen = !page.viewModel.progressOpen
+                    }
+                    OLabel {
+                        visible: page.viewModel.progressOpen && page.viewModel.historyLoading
+                        text: "Loading…"
+                        color: Theme.textMuted
+                    }
+                    OLabel {
+                        visible: page.viewModel.progressOpen && !page.viewModel.historyLoading
+                            && page.viewModel.timeline.length === 0
+                        text: "No status history available."
+                        color: Theme.textMuted
+                    }
+                    OLabel {
+                        visible: !page.viewModel.progressOpen
+                        Layout.fillWidth: true
+                        text: page.viewModel.timeline.map(s => s.name).join(" → ")
+                        font.pixelSize: Theme.fontSizeSmall
+                    }
+                    Repeater {
+                        model: page.viewModel.progressOpen ? page.viewModel.timeline : []
+                        ColumnLayout {
+                            required property var modelData
+                            spacing: 0
+                            OLabel {
+                                text: (modelData.current ? "● " : "✓ ") + modelData.name
+                                font.bold: modelData.current
+                                color: modelData.current ? Theme.accent : Theme.text
+                            }
+                            OLabel {
+                                text: modelData.time + (modelData.by ? " · " + modelData.by : "")
+                                font.pixelSize: Theme.fontSizeSmall
+                                color: Theme.textMuted
+                            }
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                }
+            }
+
+            ChatPage {
+                id: chat
+                objectName: "conversation"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                viewModel: page.chatViewModel
+                nickname: page.nickname
+                ticketId: page.ticketId
+                openLink: page.openLink
+            }
+        }
+    }
+
+    // Self-assign prompt
+    B.Dialog {
+        id: selfAssign
+        anchors.centerIn: parent
+        modal: true
+        visible: page.viewModel.selfAssignPrompt
+        title: "Assign this ticket to yourself?"
+        width: 440
+        closePolicy: B.Popup.CloseOnEscape
+        onRejected: page.viewModel.dismissSelfAssign()
+        contentItem: OLabel {
+            textFormat: Text.StyledText
+            text: page.viewModel.selfAssignStatus === "" ? page.viewModel.selfAssignText
+                : page.viewModel.selfAssignText + "<b>" + page.viewModel.selfAssignStatus.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>?"
+        }
+        footer: RowLayout {
+            spacing: Theme.spacingS
+            Item { Layout.fillWidth: true }
+            OButton { text: "Just View"; enabled: !page.viewModel.assigning; onClicked: page.viewModel.dismissSelfAssign() }
+            OButton {
+                text: page.viewModel.assigning ? "Assigning…" : "Accept"
+                primary: true
+                enabled: !page.viewModel.assigning
+                onClicked: page.viewModel.acceptSelfAssign()
+            }
+        }
+    }
+
+    // Forward
+    B.Dialog {
+        id: forwardDialog
+        anchors.centerIn: parent
+        modal: true
+        title: "Forward Task"
+        width: 420
+        property string choice: ""
+        onOpened: { choice = ""; agentSearch.text = ""; page.viewModel.loadAgents("") }
+        contentItem: ColumnLayout {
+            spacing: Theme.spacingS
+            B.TextField {
+                id: agentSearch
+                Layout.fillWidth: true
+                placeholderText: "Search agents..."
+                Accessible.name: placeholderText
+                onTextEdited: agentDebounce.restart()
+                Timer { id: agentDebounce; interval: 350; onTriggered: page.viewModel.loadAgents(agentSearch.text) }
+            }
+            OLabel { visible: page.viewModel.agentsLoading; text: "Loading agents..." }
+            OLabel {
+                visible: !page.viewModel.agentsLoading && page.viewModel.agents.length === 0
+                text: "No agents found"
+            }
+            Repeater {
+                model: page.viewModel.agentsLoading ? [] : page.viewModel.agents
+                B.ItemDelegate {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    enabled: !modelData.assigned
+                    opacity: modelData.assigned ? 0.5 : 1
+                    text: (forwardDialog.choice === modelData.id ? "✓ " : "") + modelData.initial + "  "
+                        + modelData.name + " — " + modelData.email + (modelData.assigned ? "  Assigned" : "")
+                    B.ToolTip.visible: hovered && modelData.assigned
+                    B.ToolTip.text: "This ticket is already assigned to this agent"
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData.name + (modelData.assigned ? " Assigned" : "")
+                    Accessible.onPressAction: clicked()
+                    onClicked: forwardDialog.choice = modelData.id
+                }
+            }
+        }
+        footer: RowLayout {
+            spacing: Theme.spacingS
+            Item { Layout.fillWidth: true }
+            OButton { text: "Cancel"; onClicked: forwardDialog.close() }
+            OButton {
+                text: "Confirm Forward"
+                primary: true
+                enabled: forwardDialog.choice !== ""
+                onClicked: { page.viewModel.forward(forwardDialog.choice); forwardDialog.close() }
+            }
+        }
+    }
+
+    // Edit
+    B.Dialog {
+        id: editDialog
+        anchors.centerIn: parent
+        modal: true
+        visible: page.viewModel.editOpen
+        title: "Edit ticket"
+        width: Math.min(page.width - 40, 560)
+        closePolicy: B.Popup.CloseOnEscape
+        onRejected: page.viewModel.closeEdit()
+        property var form: ({})
+        onVisibleChanged: if (visible) {
+            const i = page.viewModel.editInitial
+            form = Object.assign({}, i)
+            editTitle.text = i.title
+            editDescription.text = i.description
+            editPriority.currentIndex = i.priority
+            editStatus.currentIndex = Math.max(0, page.viewModel.statuses.findIndex(s => s.id === i.statusId))
+        }
+        contentItem: B.ScrollView {
+            implicitHeight: Math.min(editColumn.implicitHeight, page.height - 200)
+            ColumnLayout {
+                id: editColumn
+                width: editDialog.availableWidth
+                spacing: Theme.spacingXs
+                OLabel { text: page.viewModel.editInitial.number || ""; color: Theme.textMuted }
+                OLabel { text: "Title" }
+                B.TextField { id: editTitle; Layout.fillWidth: true; placeholderText: "Ticket title"; Accessible.name: "Title" }
+                OLabel { text: "Description" }
+                B.TextArea {
+                    id: editDescription
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 4 * font.pixelSize * 1.6
+                    placeholderText: "Describe the issue…"
+                    Accessible.name: "Description"
+                }
+                OLabel { text: "Priority" }
+                B.ComboBox { id: editPriority; Layout.fillWidth: true; model: ["Low", "Medium", "High", "Urgent"]; Accessible.name: "Priority" }
+                OLabel { text: "Status" }
+                B.ComboBox {
+                    id: editStatus
+                    Layout.fillWidth: true
+                    Accessible.name: "Status"
+                    model: page.viewModel.statuses
+                    textRole: "name"
+                    delegate: B.ItemDelegate {
+                        required property var modelData
+                        required property int index
+                        width: editStatus.width
+                        text: modelData.name + (modelData.locked ? " (locked)" : "")
+                        enabled: !modelData.locked
+                        Accessible.name: text
+                    }
+                }
+                OLabel { text: "Assigned to" }
+                B.ComboBox {
+                    id: editAssignee
+                    Layout.fillWidth: true
+                    Accessible.name: "Assigned to"
+                    model: [{ id: "", name: "Unassigned" }].concat(page.viewModel.agents)
+                    textRole: "name"
+                    valueRole: "id"
+                    displayText: editDialog.form.assigneeId === "" ? "Unassigned"
+                        : (currentIndex > 0 ? currentText : (editDialog.form.assigneeName || "Selected"))
+                    onActivated: { editDialog.form.assigneeId = currentValue; editDialog.formChanged() }
+                }
+                OLabel { text: "Customer" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    OLabel {
+                        Layout.fillWidth: true
+                        text: editDialog.form.customerId ? (editDialog.form.customerName || editDialog.form.customerId) : "Select customer"
+                    }
+                    OButton { text: "Clear customer"; enabled: !!editDialog.form.customerId; onClicked: { editDialog.form.customerId = ""; editDialog.formChanged() } }
+                }
+                OLabel { text: "Contact" }
+                RowLayout {
+                    Layout.fillWidth: true
+                    OLabel {
+                        Layout.fillWidth: true
+                        text: editDialog.form.contactId ? (editDialog.form.contactName || editDialog.form.contactId) : "Select contact"
+                    }
+                    OButton { text: "Clear contact"; enabled: !!editDialog.form.contactId; onClicked: { editDialog.form.contactId = ""; editDialog.formChanged() } }
+                }
+                OLabel { text: "Fields"; visible: page.viewModel.editFieldsLoading || page.viewModel.editFields.length > 0 }
+                OLabel { visible: page.viewModel.editFieldsLoading; text: "Loading fields…" }
+                Repeater {
+                    model: page.viewModel.editFieldsLoading ? [] : page.viewModel.editFields
+                    ColumnLayout {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        OLabel {
+                            textFormat: Text.StyledText
+                            text: modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                                + (modelData.isRequired ? " <font color='red'>*</font>" : "")
+                        }
+                        B.TextField {
+                            Layout.fillWidth: true
+                            text: modelData.value
+                            placeholderText: modelData.placeholder || ""
+                            Accessible.name: modelData.label
+                            onTextEdited: page.viewModel.setEditFieldValue(modelData.id, text)
+                        }
+                    }
+                }
+                OLabel {
+                    visible: page.viewModel.editError !== ""
+                    text: page.viewModel.editError
+                    color: Theme.danger
+                    Accessible.role: Accessible.AlertMessage
+                }
+            }
+        }
+        footer: RowLayout {
+            spacing: Theme.spacingS
+            Item { Layout.fillWidth: true }
+            OButton { text: "Cancel"; enabled: !page.viewModel.editSaving; onClicked: page.viewModel.closeEdit() }
+            OButton {
+                text: page.viewModel.editSaving ? "Saving…" : "Save"
+                primary: true
+                enabled: !page.viewModel.editSaving
+                onClicked: {
+                    const s = page.viewModel.statuses[editStatus.currentIndex]
+                    page.viewModel.saveEdit({
+                        title: editTitle.text, description: editDescription.text,
+                        priority: editPriority.currentIndex, statusId: s ? s.id : "",
+                        assigneeId: editDialog.form.assigneeId || "", customerId: editDialog.form.customerId || "",
+                        contactId: editDialog.form.contactId || ""
+                    })
+                }
+            }
+        }
+    }
+
+    // Details
+    B.Dialog {
+        id: detailsDialog
+        anchors.centerIn: parent
+        modal: true
+        title: "Details"
+        width: 420
+        standardButtons: B.Dialog.Close
+        contentItem: ColumnLayout {
+            spacing: Theme.spacingXs
+            OLabel { text: "Customer"; font.bold: true; visible: (page.t.customer || page.t.contact || "") !== "" }
+            OLabel { text: [page.t.customer, page.t.contact].filter(x => !!x).join(" — "); visible: text !== "" }
+            OLabel { text: "Assigned to"; font.bold: true }
+            OLabel { text: page.t.assigned ? page.t.assignee : "Unassigned" }
+            OLabel { text: "SLA"; font.bold: true; visible: (page.t.slaPolicy || "") !== "" || page.viewModel.slaLines.length > 0 }
+            OLabel { text: page.t.slaPolicy || ""; visible: text !== "" }
+            Repeater {
+                model: page.viewModel.slaLines
+                OLabel { required property var modelData; text: modelData.label + " • " + modelData.value; color: page.toneColor(modelData.tone) }
+            }
+            OLabel { text: "Participants"; font.bold: true; visible: page.viewModel.participants.length > 0 }
+            Repeater {
+                model: page.viewModel.participants
+                OLabel { required property var modelData; text: modelData.name + (modelData.email ? " — " + modelData.email : "") }
+            }
+            OLabel { text: "Progress"; font.bold: true }
+            OLabel { text: page.viewModel.statusLabel }
+            OLabel { visible: page.viewModel.historyLoading; text: "Loading…" }
+            OLabel { visible: !page.viewModel.historyLoading && page.viewModel.timeline.length === 0; text: "No status history available." }
+            Repeater {
+                model: page.viewModel.timeline
+                OLabel { required property var modelData; text: (modelData.current ? "● " : "✓ ") + modelData.name + " · " + modelData.time + (modelData.by ? " · " + modelData.by : "") }
+            }
+        }
+    }
+}
