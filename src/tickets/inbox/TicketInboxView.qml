@@ -321,6 +321,8 @@ Item {
                                     Layout.fillWidth: true
                                     Layout.maximumWidth: 140
                                     text: tab.modelData.title
+                                    wrapMode: Text.NoWrap
+                                    maximumLineCount: 1
                                     elide: Text.ElideRight
                                     color: Theme.textMuted
                                 }
