@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(sentOptions[1][u"value"_s].toString(), u"new_tier"_s);
         QCOMPARE(sentOptions[1][u"is_active"_s].toBool(), true);
 
-        // Create refused with no message: the spec's text.
+        // Create refused with no message: the fallback text.
         vm.openCreate();
         vm.setName(u"order"_s);
         vm.setLabel(u"Order"_s);

@@ -5,9 +5,9 @@
 #include "service/ApiResponse.h"
 #include "tickets/inbox/InboxFilterDialogModel.h"
 #include "tickets/inbox/InboxPollScheduler.h"
+#include "tickets/inbox/InboxRowModel.h"
 #include "tickets/inbox/InboxRules.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
 #include <qcorotask.h>
@@ -19,50 +19,6 @@ class ApiClient;
 class Clock;
 class Router;
 class Scheduler;
-
-/// One page of inbox rows, for the card list.
-class InboxRowModel : public QAbstractListModel {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by the inbox")
-public:
-    enum Role {
-        IdRole = Qt::UserRole + 1,
-        NumberRole,
-        TitleRole,
-        StatusRole,
-        PreviewRole,
-        AssigneeRole,
-        CustomerRole,
-        ContactRole,
-        PriorityRole, // 0..3, -1 unknown
-        PriorityLabelRole,
-        SlaRole, // the chip's text, empty for none
-        SlaBreachedRole,
-        FieldsRole, // list of { label, value, color }
-        TimeRole, // "5 minutes ago"
-        UnreadRole,
-    };
-
-    explicit InboxRowModel(Clock &clock, QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<TicketRowView> &rows() const { return m_rows; }
-    void reset(QList<TicketRowView> rows);
-    /// Whether the user is looking at open tickets on purpose (no "In Progress").
-    void setShowingOpen(bool showingOpen);
-    void setUnread(const QString &ticketId, int count);
-    /// Times are relative: call now and then so that "Just now" ages.
-    void refreshTimes();
-
-private:
-    Clock &m_clock;
-    QList<TicketRowView> m_rows;
-    bool m_showingOpen = false;
-};
 
 /// The ticket inbox: one page of tickets for a filter, narrowed by a search
 /// text and the advanced filter, counters per filter, live events and a poll,
