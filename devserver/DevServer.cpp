@@ -16,6 +16,7 @@
 #include "org/Sockets.h"
 #include "seed/DemoSeed.h"
 #include "storage/Storage.h"
+#include "tiles/MapTiles.h"
 #include "updates/UpdateFeed.h"
 
 #include <QDir>
@@ -176,6 +177,8 @@ void DevServer::registerRoutes()
     m_faults->registerRoutes(m_router);
     m_updates->registerRoutes(m_router);
     m_simulator->registerRoutes(m_router);
+    m_tiles = std::make_unique<MapTiles>();
+    m_tiles->registerRoutes(m_router);
 }
 
 Response DevServer::handle(Request &request)

@@ -19,6 +19,7 @@ class Database;
 class Events;
 class FaultSwitches;
 class LoginThrottle;
+class MapTiles;
 class SlaMonitor;
 class Sockets;
 class Storage;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<FaultSwitches> m_faults;
     std::unique_ptr<UpdateFeed> m_updates;
     std::unique_ptr<CustomerSimulator> m_simulator;
+    std::unique_ptr<MapTiles> m_tiles;
     std::unique_ptr<HttpServer> m_http;
     Router m_router;
     quint16 m_port = 0;

@@ -103,6 +103,8 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
         return activeTicketFields(m_base.api, std::move(nickname));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
+    m_customers.setMapTileServer(m_base.settings.tileUrlTemplate,
+        u"OmbrelDesk/"_s + m_base.settings.version);
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }

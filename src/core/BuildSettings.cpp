@@ -22,5 +22,6 @@ BuildSettings BuildSettings::fromEnvironment(const QProcessEnvironment &env)
     s.oauthClientId = QString::fromUtf8(OMBREL_DEFAULT_OAUTH_CLIENT_ID);
     s.updateUrl = pick(u"OMBREL_UPDATE_URL"_s, OMBREL_DEFAULT_UPDATE_URL);
     s.updatePublicKey = pick(u"OMBREL_UPDATE_PUBKEY"_s, OMBREL_DEFAULT_UPDATE_PUBKEY);
+    s.tileUrlTemplate = pick(u"OMBREL_TILE_URL"_s, OMBREL_DEFAULT_TILE_URL);
     return s;
 }

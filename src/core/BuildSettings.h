@@ -16,11 +16,13 @@ struct BuildSettings {
     QString oauthClientId;
     QString updateUrl;
     QString updatePublicKey; // Base64 of the two-line minisign key file
+    QString tileUrlTemplate; // the map's raster tiles: {z}, {x} and {y} are filled in
 
     QString deepLinkScheme() const { return applicationId; }
 
     /// The compiled-in defaults, overridden by OMBREL_IDENTITY_URL, OMBREL_APP_ID,
-    /// OMBREL_UPDATE_URL and OMBREL_UPDATE_PUBKEY where those are set and non-empty.
+    /// OMBREL_UPDATE_URL, OMBREL_UPDATE_PUBKEY and OMBREL_TILE_URL where those are set
+    /// and non-empty.
     static BuildSettings fromEnvironment(
         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 };

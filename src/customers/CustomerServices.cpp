@@ -7,6 +7,8 @@
 #include "customers/customfields/editor/CustomFieldEditorViewModel.h"
 #include "customers/customfields/input/CustomFieldFormModel.h"
 #include "customers/customfields/settings/CustomerSettingsRules.h"
+#include "customers/map/MapTileSource.h"
+#include "service/ApiClient.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +29,22 @@ CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService 
 }
 
 CustomerServices::~CustomerServices() = default;
+
+void CustomerServices::setMapTileServer(QString urlTemplate, QString userAgent)
+{
+    m_tileUrlTemplate = std::move(urlTemplate);
+    m_tileUserAgent = std::move(userAgent);
+    m_mapTiles.reset();
+}
+
+MapTileSource *CustomerServices::mapTiles()
+{
+    if (!m_mapTiles) {
+        m_mapTiles = std::make_unique<MapTileSource>(m_api.networkAccessManager(), m_tileUrlTemplate,
+            m_tileUserAgent, u"\u00a9 OpenStreetMap contributors"_s);
+    }
+    return m_mapTiles.get();
+}
 
 void CustomerServices::followRoute()
 {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <memory>
 #include <qqmlintegration.h>
 
 class ApiClient;
@@ -13,6 +14,7 @@ class AttributeListViewModel;
 class ConfirmDialogService;
 class CustomFieldEditorViewModel;
 class CustomFieldFormModel;
+class MapTileSource;
 class Router;
 class ToastService;
 
@@ -29,6 +31,9 @@ class CustomerServices : public QObject {
     Q_MOC_INCLUDE("customers/customfields/attributes/AttributeListViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/editor/CustomFieldEditorViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/input/CustomFieldFormModel.h")
+    Q_MOC_INCLUDE("customers/map/MapTileSource.h")
+    /// The raster tiles of every map picker, made on first use and shared (with their cache).
+    Q_PROPERTY(MapTileSource *mapTiles READ mapTiles CONSTANT)
 public:
     CustomerServices(ApiClient &api, Router &router, ToastService &toasts,
         ConfirmDialogService &confirm, QObject *parent = nullptr);
@@ -38,6 +43,11 @@ public:
     AttributeTypeApi &attributeTypes() { return m_attributeTypes; }
     CustomFieldApi &customFields() { return m_customFields; }
     CustomFieldValueApi &customFieldValues() { return m_customFieldValues; }
+
+    /// Where the map's tiles come from: the URL template of the build settings and the
+    /// name the program gives tile servers. Until it is set, maps draw grey tiles.
+    void setMapTileServer(QString urlTemplate, QString userAgent);
+    MapTileSource *mapTiles();
 
     // View models of the pages, owned by \a page; each loads on creation.
     Q_INVOKABLE AttributeListViewModel *attributeListViewModel(QObject *page);
@@ -74,4 +84,7 @@ private:
     AttributeTypeApi m_attributeTypes;
     CustomFieldApi m_customFields;
     CustomFieldValueApi m_customFieldValues;
+    QString m_tileUrlTemplate;
+    QString m_tileUserAgent;
+    std::unique_ptr<MapTileSource> m_mapTiles;
 };

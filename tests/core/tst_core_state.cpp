@@ -311,7 +311,11 @@ private Q_SLOTS:
         QProcessEnvironment env;
         env.insert(u"OMBREL_IDENTITY_URL"_s, u"http://127.0.0.1:9999/"_s);
         env.insert(u"OMBREL_APP_ID"_s, u"  "_s); // blank keeps the default
+        env.insert(u"OMBREL_TILE_URL"_s, u"http://127.0.0.1:9999/tiles/{z}/{x}/{y}.png"_s);
         const auto s = BuildSettings::fromEnvironment(env);
+        QCOMPARE(s.tileUrlTemplate, u"http://127.0.0.1:9999/tiles/{z}/{x}/{y}.png"_s);
+        QCOMPARE(BuildSettings::fromEnvironment({}).tileUrlTemplate,
+            u"https://tile.openstreetmap.org/{z}/{x}/{y}.png"_s);
         QCOMPARE(s.identityUrl, u"http://127.0.0.1:9999"_s);
         QCOMPARE(s.appId, u"6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s);
         QCOMPARE(s.oauthClientId, u"ombrelesk-front"_s);

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -1523,6 +1524,35 @@ private Q_SLOTS:
             { u"/updates/latest.json"_s, u"/updates/package"_s, u"/updates/public-key"_s })
             QCOMPARE(m_http.get(url(path)).status, 404);
         QCOMPARE(m_http.get(QUrl(acme(u"/devices/webpush-key"_s)), m_demo.access).status, 404);
+    }
+
+    void mapTiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the whole world") << u"/tiles/0/0/0.png"_s << 200;
+        QTest::newRow("deepest level served") << u"/tiles/7/90/55.png"_s << 200;
+        QTest::newRow("past the deepest level") << u"/tiles/8/0/0.png"_s << 404;
+        QTest::newRow("x outside the world") << u"/tiles/2/4/0.png"_s << 404;
+        QTest::newRow("negative y") << u"/tiles/2/0/-1.png"_s << 404;
+        QTest::newRow("not numbers") << u"/tiles/a/b/c.png"_s << 400;
+        QTest::newRow("not a picture name") << u"/tiles/0/0/0.jpg"_s << 404;
+    }
+    void mapTiles()
+    {
+        QFETCH(QString, path);
+        const HttpResult r = m_http.get(url(path));
+        QFETCH(int, status);
+        QCOMPARE(r.status, status);
+        if (r.status != 200) return;
+        QCOMPARE(r.header("content-type"), QByteArray("image/png"));
+        const QImage tile = QImage::fromData(r.body, "PNG");
+        QCOMPARE(tile.size(), QSize(256, 256));
+        // Drawn, not blank: central Africa is land, the South Atlantic sea.
+        if (path == u"/tiles/0/0/0.png"_s) {
+            QCOMPARE(tile.pixelColor(146, 124), QColor(0xf2, 0xef, 0xe9));
+            QCOMPARE(tile.pixelColor(110, 139), QColor(0xaa, 0xd3, 0xdf));
+        }
     }
 
     void updateFeedVerifiesWithMinisign()
