@@ -58,7 +58,8 @@ class AppServices : public QObject {
     /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
     /// (a conversation), "knowledgeBase", "roles", "roleEditor" (new or edit), "settings" (the
     /// settings area), "customerSettings" (attributes and custom fields, under
-    /// /<nick>/settings), "workspace" (the account page), "section" (an
+    /// /<nick>/settings), "contactNew" and "contactEdit" (the person forms),
+    /// "workspace" (the account page), "section" (an
     /// in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).

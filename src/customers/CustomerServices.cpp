@@ -2,7 +2,11 @@
 #include "customers/CustomerServices.h"
 
 #include "core/Router.h"
+#include "customers/contacts/ContactListViewModel.h"
+#include "customers/contacts/form/ContactCreateViewModel.h"
+#include "customers/contacts/form/ContactEditViewModel.h"
 #include "customers/customfields/attributes/AttributeListViewModel.h"
+#include "customers/picker/ContactPickerModel.h"
 #include "customers/CustomersLogging.h"
 #include "customers/customfields/editor/CustomFieldEditorViewModel.h"
 #include "customers/customfields/input/CustomFieldFormModel.h"
@@ -19,10 +23,16 @@ CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService 
     , m_router(router)
     , m_toasts(toasts)
     , m_confirm(confirm)
+    , m_contacts(api)
+    , m_associatedContacts(api)
+    , m_countries(api)
+    , m_currencies(api)
     , m_attributes(api)
     , m_attributeTypes(api)
     , m_customFields(api)
     , m_customFieldValues(api)
+    , m_formServices(api, router, m_contacts, m_countries, m_currencies, m_attributeTypes,
+          m_customFields, m_customFieldValues)
 {
     connect(&m_router, &Router::changed, this, &CustomerServices::followRoute);
     followRoute();
@@ -50,6 +60,49 @@ void CustomerServices::followRoute()
 {
     const QString to = CustomerSettingsRules::redirectOf(m_router.path());
     if (!to.isEmpty()) m_router.replace(to);
+}
+
+ContactListViewModel *CustomerServices::contactListViewModel(QObject *page)
+{
+    PagedListModel::Options options(m_router);
+    options.confirm = &m_confirm;
+    options.toasts = &m_toasts;
+    return new ContactListViewModel(m_contacts, options, page);
+}
+
+ContactPageViewModel *CustomerServices::contactPageViewModel(QObject *page)
+{
+    return new ContactPageViewModel(
+        m_contacts, m_associatedContacts, m_tickets, m_router, m_confirm, page);
+}
+
+ContactPickerModel *CustomerServices::contactPicker(QObject *owner, int type)
+{
+    return new ContactPickerModel(m_contacts, m_router.currentNickname(), type, owner);
+}
+
+ContactCreateViewModel *CustomerServices::contactCreateViewModel(QObject *page)
+{
+    auto *vm = new ContactCreateViewModel(m_formServices, m_router.currentNickname(), false, page);
+    vm->load();
+    return vm;
+}
+
+ContactCreateViewModel *CustomerServices::embeddedContactForm(QObject *owner)
+{
+    auto *vm = new ContactCreateViewModel(m_formServices, m_router.currentNickname(), true, owner);
+    vm->load();
+    return vm;
+}
+
+ContactEditViewModel *CustomerServices::contactEditViewModel(QObject *page)
+{
+    // /<nick>/contacts/<id>
+    const QStringList parts = m_router.path().split(u'/', Qt::SkipEmptyParts);
+    const QString id = parts.size() == 3 ? parts.at(2) : QString();
+    auto *vm = new ContactEditViewModel(m_formServices, m_router.currentNickname(), id, page);
+    vm->load();
+    return vm;
 }
 
 AttributeListViewModel *CustomerServices::attributeListViewModel(QObject *page)

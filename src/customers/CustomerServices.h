@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "customers/api/ContactApis.h"
+#include "customers/contacts/ContactPageViewModel.h"
+#include "customers/contacts/form/ContactFormServices.h"
 #include "customers/customfields/api/CustomFieldApis.h"
 
 #include <QObject>
@@ -11,8 +14,12 @@
 
 class ApiClient;
 class AttributeListViewModel;
+class ContactListViewModel;
+class ContactPickerModel;
 class ConfirmDialogService;
 class CustomFieldEditorViewModel;
+class ContactCreateViewModel;
+class ContactEditViewModel;
 class CustomFieldFormModel;
 class MapTileSource;
 class Router;
@@ -28,10 +35,14 @@ class CustomerServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
+    Q_MOC_INCLUDE("customers/contacts/ContactListViewModel.h")
+    Q_MOC_INCLUDE("customers/picker/ContactPickerModel.h")
     Q_MOC_INCLUDE("customers/customfields/attributes/AttributeListViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/editor/CustomFieldEditorViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/input/CustomFieldFormModel.h")
     Q_MOC_INCLUDE("customers/map/MapTileSource.h")
+    Q_MOC_INCLUDE("customers/contacts/form/ContactCreateViewModel.h")
+    Q_MOC_INCLUDE("customers/contacts/form/ContactEditViewModel.h")
     /// The raster tiles of every map picker, made on first use and shared (with their cache).
     Q_PROPERTY(MapTileSource *mapTiles READ mapTiles CONSTANT)
 public:
@@ -39,10 +50,35 @@ public:
         ConfirmDialogService &confirm, QObject *parent = nullptr);
     ~CustomerServices() override;
 
+    ContactApi &contacts() { return m_contacts; }
+    AssociatedContactApi &associatedContacts() { return m_associatedContacts; }
+    CountryApi &countries() { return m_countries; }
+    CurrencyApi &currencies() { return m_currencies; }
     AttributeApi &attributes() { return m_attributes; }
     AttributeTypeApi &attributeTypes() { return m_attributeTypes; }
     CustomFieldApi &customFields() { return m_customFields; }
     CustomFieldValueApi &customFieldValues() { return m_customFieldValues; }
+
+    /// What the contact screens need from the tickets feature (set by AppServices).
+    void setTickets(ContactPageViewModel::Tickets tickets) { m_tickets = std::move(tickets); }
+
+    /// The contact list of the organisation in the address, owned by \a page;
+    /// its page loads it (OListPage).
+    Q_INVOKABLE ContactListViewModel *contactListViewModel(QObject *page);
+    /// The contact page of the address's `id`, owned by \a page; its page starts it.
+    Q_INVOKABLE ContactPageViewModel *contactPageViewModel(QObject *page);
+    /// A search picker over records of \a type (0 people, 1 customer
+    /// organisations, 2 suppliers), owned by \a owner. Ticket creation and the
+    /// detail panel choose contacts with it.
+    Q_INVOKABLE ContactPickerModel *contactPicker(QObject *owner, int type);
+    /// The create form of `/<nick>/contacts/new`, owned by \a page; it starts loading.
+    Q_INVOKABLE ContactCreateViewModel *contactCreateViewModel(QObject *page);
+    /// The same form for another page (ticket creation's "Create Contact"),
+    /// owned by \a owner: it reports the new person through its created()
+    /// and stays where it is. Show it with ContactCreateForm.
+    Q_INVOKABLE ContactCreateViewModel *embeddedContactForm(QObject *owner);
+    /// The edit form of `/<nick>/contacts/<id>`, owned by \a page; it starts loading.
+    Q_INVOKABLE ContactEditViewModel *contactEditViewModel(QObject *page);
 
     /// Where the map's tiles come from: the URL template of the build settings and the
     /// name the program gives tile servers. Until it is set, maps draw grey tiles.
@@ -80,10 +116,16 @@ private:
     Router &m_router;
     ToastService &m_toasts;
     ConfirmDialogService &m_confirm;
+    ContactPageViewModel::Tickets m_tickets;
+    ContactApi m_contacts;
+    AssociatedContactApi m_associatedContacts;
+    CountryApi m_countries;
+    CurrencyApi m_currencies;
     AttributeApi m_attributes;
     AttributeTypeApi m_attributeTypes;
     CustomFieldApi m_customFields;
     CustomFieldValueApi m_customFieldValues;
+    ContactFormServices m_formServices;
     QString m_tileUrlTemplate;
     QString m_tileUserAgent;
     std::unique_ptr<MapTileSource> m_mapTiles;

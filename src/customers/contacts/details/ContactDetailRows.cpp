@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/contacts/details/ContactDetailRows.h"
 
+#include "customers/contacts/details/ContactDetails.h"
+#include "customers/records/ContactRowRules.h"
+
 using namespace Qt::Literals::StringLiterals;
 
-int indexOfChoice(const QList<DetailLabelChoice> &choices, const QString &id)
+namespace {
+int indexOfChoice(const QList<LabelChoice> &choices, const QString &id)
 {
     if (id.isEmpty()) return -1;
     for (int i = 0; i < choices.size(); ++i)
@@ -11,57 +15,80 @@ int indexOfChoice(const QList<DetailLabelChoice> &choices, const QString &id)
     return -1;
 }
 
-int indexOfCountry(const QList<DetailCountry> &countries, const QString &id)
+int indexOfCountry(const QList<CountryEntry> &countries, const QString &id)
 {
     if (id.isEmpty()) return -1;
     for (int i = 0; i < countries.size(); ++i)
         if (countries.at(i).id == id) return i;
     return -1;
 }
+} // namespace
 
-ContactDetailRows::ContactDetailRows(const QList<DetailLabelChoice> &labels,
-    const QList<DetailCountry> &countries, QObject *parent)
+ContactDetailRows::ContactDetailRows(const ContactDetails &details, int kind, QObject *parent)
     : QAbstractListModel(parent)
-    , m_labels(labels)
-    , m_countries(countries)
+    , m_details(details)
+    , m_kind(kind)
 {
 }
 
 int ContactDetailRows::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_details.count(ContactDetails::Kind(m_kind));
 }
 
 QVariant ContactDetailRows::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !isValidRow(index.row())) return {};
-    const ContactDetailRow &r = m_rows.at(index.row());
+    const auto kind = ContactDetails::Kind(m_kind);
+    if (!index.isValid() || index.row() >= m_details.count(kind)) return {};
+    const int row = index.row();
+    const QList<LabelChoice> &labels = m_details.labelChoices(kind);
+    const QList<CountryEntry> &countries = m_details.countries();
+    QString attributeId;
+    QString countryId;
+    bool primary = false;
+    if (kind == ContactDetails::Phone) {
+        const ContactPhone &p = m_details.phoneRows().at(row);
+        attributeId = p.attributeId;
+        countryId = p.countryId;
+        primary = p.isPrimary;
+        if (role == NumberRole) return p.number;
+    } else if (kind == ContactDetails::Email) {
+        const ContactEmail &e = m_details.emailRows().at(row);
+        attributeId = e.attributeId;
+        primary = e.isPrimary;
+        if (role == EmailRole) return e.email;
+    } else {
+        const ContactAddress &a = m_details.addressRows().at(row);
+        attributeId = a.attributeId;
+        countryId = a.countryId;
+        switch (role) {
+        case Line1Role: return a.line1;
+        case Line2Role: return a.line2;
+        case CityRole: return a.city;
+        case RegionRole: return a.region;
+        case PostalCodeRole: return a.postalCode;
+        case LatitudeRole: return a.latitude;
+        case LongitudeRole: return a.longitude;
+        case RegionPlaceholderRole: return ContactRowRules::placeholdersFor(countries, a.countryId).region;
+        case PostalPlaceholderRole:
+            return ContactRowRules::placeholdersFor(countries, a.countryId).postalCode;
+        default: break;
+        }
+    }
     switch (role) {
-    case KeyRole: return r.key;
-    case AttributeIdRole: return r.attributeId;
+    case AttributeIdRole: return attributeId;
     case LabelTextRole: {
-        const int i = indexOfChoice(m_labels, r.attributeId);
-        return i < 0 ? QString() : m_labels.at(i).label;
+        const int i = indexOfChoice(labels, attributeId);
+        return i < 0 ? QString() : labels.at(i).label;
     }
-    case LabelIndexRole: return indexOfChoice(m_labels, r.attributeId);
-    case IsPrimaryRole: return r.isPrimary;
-    case CountryIdRole: return r.countryId;
+    case LabelIndexRole: return indexOfChoice(labels, attributeId);
+    case IsPrimaryRole: return primary;
+    case CountryIdRole: return countryId;
     case CountryNameRole: {
-        const int i = indexOfCountry(m_countries, r.countryId);
-        return i < 0 ? QString() : m_countries.at(i).name;
+        const int i = indexOfCountry(countries, countryId);
+        return i < 0 ? QString() : countries.at(i).name;
     }
-    case CountryIndexRole: return indexOfCountry(m_countries, r.countryId);
-    case NumberRole: return r.number;
-    case EmailRole: return r.email;
-    case Line1Role: return r.line1;
-    case Line2Role: return r.line2;
-    case CityRole: return r.city;
-    case RegionRole: return r.region;
-    case PostalCodeRole: return r.postalCode;
-    case LatitudeRole: return r.latitude;
-    case LongitudeRole: return r.longitude;
-    case RegionPlaceholderRole: return r.regionPlaceholder;
-    case PostalPlaceholderRole: return r.postalPlaceholder;
+    case CountryIndexRole: return indexOfCountry(countries, countryId);
     default: return {};
     }
 }
@@ -69,7 +96,6 @@ QVariant ContactDetailRows::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ContactDetailRows::roleNames() const
 {
     return {
-        { KeyRole, "rowKey" },
         { AttributeIdRole, "attributeId" },
         { LabelTextRole, "labelText" },
         { LabelIndexRole, "labelIndex" },
@@ -91,42 +117,32 @@ QHash<int, QByteArray> ContactDetailRows::roleNames() const
     };
 }
 
-int ContactDetailRows::indexOfKey(quint64 key) const
+void ContactDetailRows::reset(bool countChanges)
 {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).key == key) return i;
-    return -1;
-}
-
-void ContactDetailRows::setRows(QList<ContactDetailRow> rows)
-{
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
     endResetModel();
     if (countChanges) Q_EMIT countChanged();
 }
 
-void ContactDetailRows::insert(int at, ContactDetailRow row)
+void ContactDetailRows::inserted()
 {
-    at = std::clamp(at, 0, int(m_rows.size()));
-    beginInsertRows({}, at, at);
-    m_rows.insert(at, std::move(row));
     endInsertRows();
     Q_EMIT countChanged();
 }
 
-void ContactDetailRows::remove(int row)
+void ContactDetailRows::removed()
 {
-    if (!isValidRow(row)) return;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
     endRemoveRows();
     Q_EMIT countChanged();
 }
 
-void ContactDetailRows::refreshAll()
+void ContactDetailRows::changed(int row)
 {
-    if (m_rows.isEmpty()) return;
-    Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    const QModelIndex i = index(row);
+    Q_EMIT dataChanged(i, i);
+}
+
+void ContactDetailRows::changedAll()
+{
+    const int n = rowCount();
+    if (n > 0) Q_EMIT dataChanged(index(0), index(n - 1));
 }

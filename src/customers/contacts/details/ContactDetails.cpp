@@ -1,43 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "customers/contacts/details/ContactDetails.h"
 
+#include "customers/records/ContactRowRules.h"
+
 #include <QJsonObject>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-// Labels new rows carry until the organisation's own have loaded (kept when it has none).
-const QString kDefaultPhoneAttribute = u"d019d7f3-c5ae-4d85-8ed1-223a6087ffea"_s;
-const QString kDefaultEmailAttribute = u"37e32dbd-0769-44c6-8a70-818f94c0daa9"_s;
-const QString kDefaultAddressAttribute = u"fc66be9d-9756-410a-b012-4b7e7c9d5c44"_s;
-} // namespace
-
 ContactDetails::ContactDetails(QObject *parent)
     : QObject(parent)
-    , m_defaultAttributeIds { kDefaultPhoneAttribute, kDefaultEmailAttribute, kDefaultAddressAttribute }
-    , m_phones(m_labels[Phone], m_countries)
-    , m_emails(m_labels[Email], m_countries)
-    , m_addresses(m_labels[Address], m_countries)
+    , m_defaultAttributeIds { QString::fromLatin1(DefaultLabelIds::phone),
+        QString::fromLatin1(DefaultLabelIds::email), QString::fromLatin1(DefaultLabelIds::address) }
+    , m_phoneModel(*this, Phone)
+    , m_emailModel(*this, Email)
+    , m_addressModel(*this, Address)
 {
 }
 
 ContactDetails::~ContactDetails() = default;
 
-ContactDetailRows &ContactDetails::rows(Kind kind)
+int ContactDetails::count(Kind kind) const
 {
-    return kind == Phone ? m_phones : kind == Email ? m_emails : m_addresses;
+    return int(kind == Phone ? m_phones.size() : kind == Email ? m_emails.size() : m_addresses.size());
 }
 
-const ContactDetailRows &ContactDetails::rows(Kind kind) const
+ContactDetailRows &ContactDetails::model(Kind kind)
 {
-    return kind == Phone ? m_phones : kind == Email ? m_emails : m_addresses;
+    return kind == Phone ? m_phoneModel : kind == Email ? m_emailModel : m_addressModel;
 }
 
 QVariantList ContactDetails::choiceList(Kind kind) const
 {
     QVariantList out;
-    for (const DetailLabelChoice &c : m_labels[kind])
+    for (const LabelChoice &c : m_labels[kind])
         out.append(QVariantMap { { u"id"_s, c.id }, { u"label"_s, c.label } });
     return out;
 }
@@ -45,231 +41,240 @@ QVariantList ContactDetails::choiceList(Kind kind) const
 QVariantList ContactDetails::countryList() const
 {
     QVariantList out;
-    for (const DetailCountry &c : m_countries)
+    for (const CountryEntry &c : m_countries)
         out.append(QVariantMap { { u"id"_s, c.id }, { u"name"_s, c.name } });
     return out;
 }
 
-ContactDetailRow ContactDetails::newRow(Kind kind, bool primary) const
+QString ContactDetails::firstLabel(Kind kind) const
 {
-    ContactDetailRow row;
-    row.key = 0;
-    row.attributeId = m_defaultAttributeIds[kind];
-    if (!m_labels[kind].isEmpty()) {
-        const DetailLabelChoice &first = m_labels[kind].first();
-        row.label = !first.id.isEmpty() ? first.id : first.label;
-    }
-    row.isPrimary = kind != Address && primary;
-    if (kind == Address) applyPlaceholders(row);
-    return row;
+    if (m_labels[kind].isEmpty()) return {};
+    const LabelChoice &first = m_labels[kind].first();
+    return !first.id.isEmpty() ? first.id : first.label;
 }
 
-void ContactDetails::applyPlaceholders(ContactDetailRow &row) const
+int ContactDetails::rowOfKey(Kind kind, quint64 key) const
 {
-    int i = indexOfCountry(m_countries, row.countryId);
-    if (i < 0 && !m_countries.isEmpty()) i = 0;
-    const DetailCountry *c = i >= 0 ? &m_countries.at(i) : nullptr;
-    row.regionPlaceholder = c && !c->regionLabel.isEmpty() ? c->regionLabel : u"Region / State"_s;
-    row.postalPlaceholder = c && !c->postalLabel.isEmpty() ? c->postalLabel : u"Postal code"_s;
+    return key ? int(m_keys[kind].indexOf(key)) : -1;
 }
+
+// Every row of every kind goes through these three, so that rows and keys stay side by side.
+namespace {
+template <class Row> void setAll(QList<Row> &rows, QList<quint64> &keys, QList<Row> to, quint64 &next)
+{
+    rows = std::move(to);
+    keys.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.append(next++);
+}
+} // namespace
 
 void ContactDetails::startNew()
 {
-    for (Kind kind : { Phone, Email, Address }) {
-        ContactDetailRow row = newRow(kind, true);
-        row.key = m_nextKey++;
-        rows(kind).setRows({ row });
-    }
+    ContactPhone phone;
+    phone.attributeId = m_defaultAttributeIds[Phone];
+    phone.label = firstLabel(Phone);
+    phone.isPrimary = true;
+    setPhones({ phone });
+    ContactEmail email;
+    email.attributeId = m_defaultAttributeIds[Email];
+    email.label = firstLabel(Email);
+    email.isPrimary = true;
+    setEmails({ email });
+    ContactAddress address;
+    address.attributeId = m_defaultAttributeIds[Address];
+    address.label = firstLabel(Address);
+    setAddresses({ address });
 }
 
-void ContactDetails::setLabelChoices(
-    Kind kind, QList<DetailLabelChoice> choices, const QString &defaultAttributeId, bool keepLabels)
+void ContactDetails::setPhones(QList<ContactPhone> rows)
 {
-    m_labels[kind] = std::move(choices);
-    if (!defaultAttributeId.isEmpty()) m_defaultAttributeIds[kind] = defaultAttributeId;
-    QString firstLabel;
-    if (!m_labels[kind].isEmpty()) {
-        const DetailLabelChoice &first = m_labels[kind].first();
-        firstLabel = !first.id.isEmpty() ? first.id : first.label;
-    }
-    ContactDetailRows &list = rows(kind);
-    for (int i = 0; i < list.rowCount(); ++i) {
-        list.change(i, [&](ContactDetailRow &row) {
-            if (!keepLabels || row.attributeId.isEmpty()) {
-                row.attributeId = m_defaultAttributeIds[kind];
-                if (row.label.isEmpty()) row.label = firstLabel;
-            }
-        });
-    }
-    list.refreshAll();
+    const bool countChanges = rows.size() != m_phones.size();
+    m_phoneModel.aboutToReset();
+    setAll(m_phones, m_keys[Phone], std::move(rows), m_nextKey);
+    m_phoneModel.reset(countChanges);
+}
+
+void ContactDetails::setEmails(QList<ContactEmail> rows)
+{
+    const bool countChanges = rows.size() != m_emails.size();
+    m_emailModel.aboutToReset();
+    setAll(m_emails, m_keys[Email], std::move(rows), m_nextKey);
+    m_emailModel.reset(countChanges);
+}
+
+void ContactDetails::setAddresses(QList<ContactAddress> rows)
+{
+    const bool countChanges = rows.size() != m_addresses.size();
+    m_addressModel.aboutToReset();
+    setAll(m_addresses, m_keys[Address], std::move(rows), m_nextKey);
+    m_addressModel.reset(countChanges);
+}
+
+void ContactDetails::setLabelChoices(Kind kind, const LabelChoices &choices, bool keepLabels)
+{
+    m_labels[kind] = choices.choices;
+    if (!choices.defaultAttributeId.isEmpty()) m_defaultAttributeIds[kind] = choices.defaultAttributeId;
+    const QString fallback = m_defaultAttributeIds[kind];
+    const QString first = firstLabel(kind);
+    auto relabel = [&](auto &rows) {
+        for (auto &row : rows) {
+            if (keepLabels && !row.attributeId.isEmpty()) continue;
+            row.attributeId = fallback;
+            if (row.label.isEmpty()) row.label = first;
+        }
+    };
+    if (kind == Phone) relabel(m_phones);
+    else if (kind == Email) relabel(m_emails);
+    else relabel(m_addresses);
+    model(kind).changedAll();
     Q_EMIT labelsChanged();
 }
 
-void ContactDetails::setCountries(QList<DetailCountry> countries)
+void ContactDetails::setCountries(QList<CountryEntry> countries)
 {
     m_countries = std::move(countries);
-    for (int i = 0; i < m_addresses.rowCount(); ++i)
-        m_addresses.change(i, [this](ContactDetailRow &row) { applyPlaceholders(row); });
-    m_phones.refreshAll();
+    m_phoneModel.changedAll();
+    m_addressModel.changedAll();
     Q_EMIT countriesChanged();
-}
-
-void ContactDetails::setRows(Kind kind, QList<ContactDetailRow> list)
-{
-    for (ContactDetailRow &row : list) {
-        row.key = m_nextKey++;
-        if (kind == Address) applyPlaceholders(row);
-        if (kind == Address) row.isPrimary = false;
-    }
-    rows(kind).setRows(std::move(list));
 }
 
 void ContactDetails::add(Kind kind, bool atTop)
 {
-    ContactDetailRow row = newRow(kind, false);
-    row.key = m_nextKey++;
-    ContactDetailRows &list = rows(kind);
-    list.insert(atTop ? 0 : list.rowCount(), std::move(row));
-    Q_EMIT edited();
+    const QString attributeId = m_defaultAttributeIds[kind];
+    const QString label = firstLabel(kind);
+    const int at = atTop ? 0 : count(kind);
+    ContactDetailRows &list = model(kind);
+    list.aboutToInsert(at);
+    if (kind == Phone) {
+        ContactPhone row;
+        row.attributeId = attributeId;
+        row.label = label;
+        row.isPrimary = m_phones.isEmpty();
+        m_phones.insert(at, row);
+    } else if (kind == Email) {
+        ContactEmail row;
+        row.attributeId = attributeId;
+        row.label = label;
+        row.isPrimary = m_emails.isEmpty();
+        m_emails.insert(at, row);
+    } else {
+        ContactAddress row;
+        row.attributeId = attributeId;
+        row.label = label;
+        m_addresses.insert(at, row);
+    }
+    keys(kind).insert(at, m_nextKey++);
+    list.inserted();
 }
 
 void ContactDetails::remove(Kind kind, int row)
 {
-    ContactDetailRows &list = rows(kind);
-    if (!list.isValidRow(row)) return;
-    const bool wasPrimary = list.at(row).isPrimary;
-    list.remove(row);
-    if (wasPrimary && kind != Address && list.rowCount() > 0)
-        setPrimary(kind, 0);
-    Q_EMIT edited();
+    if (row < 0 || row >= count(kind)) return;
+    ContactDetailRows &list = model(kind);
+    list.aboutToRemove(row);
+    if (kind == Phone) ContactRowRules::removeRow(m_phones, row);
+    else if (kind == Email) ContactRowRules::removeRow(m_emails, row);
+    else m_addresses.removeAt(row);
+    keys(kind).removeAt(row);
+    list.removed();
+    // The first row may have become primary.
+    if (kind != Address && count(kind) > 0) list.changed(0);
 }
 
 void ContactDetails::setPrimary(Kind kind, int row)
 {
-    ContactDetailRows &list = rows(kind);
-    if (kind == Address || !list.isValidRow(row)) return;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        if (list.at(i).isPrimary != (i == row))
-            list.change(i, [&](ContactDetailRow &r) { r.isPrimary = i == row; });
-    }
-    Q_EMIT edited();
+    if (kind == Address || row < 0 || row >= count(kind)) return;
+    if (kind == Phone) ContactRowRules::makePrimary(m_phones, row);
+    else ContactRowRules::makePrimary(m_emails, row);
+    model(kind).changedAll();
 }
 
 void ContactDetails::chooseLabel(Kind kind, int row, const QString &attributeId)
 {
+    if (row < 0 || row >= count(kind)) return;
     // The label reference follows the label chosen, so that the two never name different labels.
-    rows(kind).change(row, [&](ContactDetailRow &r) {
+    auto choose = [&](auto &r) {
         r.attributeId = attributeId;
         r.label = attributeId;
-    });
-    Q_EMIT edited();
+    };
+    if (kind == Phone) choose(m_phones[row]);
+    else if (kind == Email) choose(m_emails[row]);
+    else choose(m_addresses[row]);
+    model(kind).changed(row);
 }
 
 void ContactDetails::chooseCountry(Kind kind, int row, const QString &countryId)
 {
-    ContactDetailRows &list = rows(kind);
-    if (!list.isValidRow(row)) return;
-    const int c = indexOfCountry(m_countries, countryId);
-    if (kind == Phone) {
-        list.change(row, [&](ContactDetailRow &r) {
-            r.countryId = countryId;
-            if (c < 0) return;
-            const QString code = m_countries.at(c).phoneCode;
-            const QString typed = r.number.trimmed();
-            if (code.isEmpty() || typed.startsWith(code)) return;
-            // Only an empty number or a bare dialling prefix gives way: digits typed stay.
-            bool barePrefix = typed.isEmpty() || typed == u"+"_s;
-            for (const DetailCountry &other : m_countries)
-                barePrefix = barePrefix || (!other.phoneCode.isEmpty() && typed == other.phoneCode);
-            if (barePrefix) r.number = code;
-        });
-    } else if (kind == Address) {
-        list.change(row, [&](ContactDetailRow &r) {
-            r.countryId = countryId;
-            applyPlaceholders(r);
-            r.region.clear();
-            r.postalCode.clear();
-        });
-    }
-    Q_EMIT edited();
+    if (row < 0 || row >= count(kind)) return;
+    if (kind == Phone) ContactRowRules::choosePhoneCountry(m_phones[row], countryId, m_countries);
+    else if (kind == Address) ContactRowRules::chooseAddressCountry(m_addresses[row], countryId, m_countries);
+    model(kind).changed(row);
 }
 
 void ContactDetails::setText(Kind kind, int row, const QString &field, const QString &value)
 {
-    rows(kind).change(row, [&](ContactDetailRow &r) {
-        QString *target = field == u"number"_s ? &r.number
-            : field == u"email"_s             ? &r.email
-            : field == u"line1"_s             ? &r.line1
-            : field == u"line2"_s             ? &r.line2
-            : field == u"city"_s              ? &r.city
-            : field == u"region"_s            ? &r.region
-            : field == u"postalCode"_s        ? &r.postalCode
-            : field == u"latitude"_s          ? &r.latitude
-            : field == u"longitude"_s         ? &r.longitude
-                                              : nullptr;
-        if (target) *target = value;
-    });
-    Q_EMIT edited();
+    if (row < 0 || row >= count(kind)) return;
+    QString *target = nullptr;
+    if (kind == Phone && field == u"number"_s) {
+        target = &m_phones[row].number;
+    } else if (kind == Email && field == u"email"_s) {
+        target = &m_emails[row].email;
+    } else if (kind == Address) {
+        ContactAddress &a = m_addresses[row];
+        target = field == u"line1"_s   ? &a.line1
+            : field == u"line2"_s      ? &a.line2
+            : field == u"city"_s       ? &a.city
+            : field == u"region"_s     ? &a.region
+            : field == u"postalCode"_s ? &a.postalCode
+            : field == u"latitude"_s   ? &a.latitude
+            : field == u"longitude"_s  ? &a.longitude
+                                       : nullptr;
+    }
+    if (!target || *target == value) return;
+    *target = value;
+    model(kind).changed(row);
 }
 
 void ContactDetails::checkPhone(int row)
 {
-    if (!m_phones.isValidRow(row) || !m_phoneCheck) return;
-    const ContactDetailRow &r = m_phones.at(row);
-    if (r.countryId.isEmpty() || r.number.trimmed().isEmpty()) return;
-    runPhoneCheck(r.key, r.countryId, r.number);
+    if (row < 0 || row >= m_phones.size() || !m_phoneChecker) return;
+    const ContactPhone &r = m_phones.at(row);
+    if (!ContactRowRules::needsPhoneCheck(r)) return;
+    runPhoneCheck(m_keys[Phone].at(row), r.countryId, r.number);
 }
 
 QCoro::Task<> ContactDetails::runPhoneCheck(quint64 key, QString countryId, QString number)
 {
     QPointer<ContactDetails> self(this);
-    const QString formatted = co_await m_phoneCheck(countryId, number);
-    if (!self || formatted.isEmpty()) co_return;
-    const int row = m_phones.indexOfKey(key);
+    const PhoneCheck answer = co_await m_phoneChecker(countryId, number);
+    if (!self) co_return;
+    const int row = rowOfKey(Phone, key);
     if (row < 0) co_return;
-    const ContactDetailRow &now = m_phones.at(row);
-    // Typed on meanwhile, or another country: the answer is for a number that is gone.
-    if (now.number != number || now.countryId != countryId) co_return;
-    m_phones.change(row, [&](ContactDetailRow &r) { r.number = formatted; });
+    if (ContactRowRules::applyPhoneCheck(m_phones[row], countryId, number, answer))
+        m_phoneModel.changed(row);
 }
 
 void ContactDetails::setMapTarget(int row)
 {
-    m_mapTarget = m_addresses.isValidRow(row) ? m_addresses.at(row).key : 0;
+    m_mapTarget = row >= 0 && row < m_addresses.size() ? m_keys[Address].at(row) : 0;
 }
 
 void ContactDetails::setPickedCoordinates(const QString &latitude, const QString &longitude)
 {
-    const int row = m_mapTarget ? m_addresses.indexOfKey(m_mapTarget) : -1;
+    const int row = rowOfKey(Address, m_mapTarget);
     if (row < 0) return;
-    m_addresses.change(row, [&](ContactDetailRow &r) {
-        r.latitude = latitude;
-        r.longitude = longitude;
-    });
-    Q_EMIT edited();
-}
-
-void ContactDetails::addLabelReference(QJsonObject &entry, Kind kind, const ContactDetailRow &row) const
-{
-    if (row.label.isEmpty()) return;
-    for (const DetailLabelChoice &c : m_labels[kind]) {
-        if (row.label == c.id || row.label == c.label) {
-            entry.insert(u"attribute_value_id"_s, c.id);
-            return;
-        }
-    }
-    entry.insert(u"attribute_label"_s, row.label);
+    m_addresses[row].latitude = latitude;
+    m_addresses[row].longitude = longitude;
+    m_addressModel.changed(row);
 }
 
 QJsonArray ContactDetails::phoneEntries(bool skipBlank) const
 {
     QJsonArray out;
-    for (const ContactDetailRow &r : m_phones.rows()) {
+    for (const ContactPhone &r : m_phones) {
         if (skipBlank && r.number.trimmed().isEmpty()) continue;
-        QJsonObject e { { u"attribute_id"_s, r.attributeId }, { u"country_id"_s, r.countryId },
-            { u"is_primary"_s, r.isPrimary }, { u"number"_s, r.number } };
-        addLabelReference(e, Phone, r);
-        out.append(e);
+        out.append(r.toWriteJson(m_labels[Phone]));
     }
     return out;
 }
@@ -277,12 +282,9 @@ QJsonArray ContactDetails::phoneEntries(bool skipBlank) const
 QJsonArray ContactDetails::emailEntries(bool skipBlank) const
 {
     QJsonArray out;
-    for (const ContactDetailRow &r : m_emails.rows()) {
+    for (const ContactEmail &r : m_emails) {
         if (skipBlank && r.email.trimmed().isEmpty()) continue;
-        QJsonObject e { { u"attribute_id"_s, r.attributeId }, { u"email"_s, r.email },
-            { u"is_primary"_s, r.isPrimary } };
-        addLabelReference(e, Email, r);
-        out.append(e);
+        out.append(r.toWriteJson(m_labels[Email]));
     }
     return out;
 }
@@ -290,14 +292,7 @@ QJsonArray ContactDetails::emailEntries(bool skipBlank) const
 QJsonArray ContactDetails::addressEntries() const
 {
     QJsonArray out;
-    for (const ContactDetailRow &r : m_addresses.rows()) {
-        QJsonObject e { { u"attribute_id"_s, r.attributeId }, { u"city"_s, r.city },
-            { u"latitude"_s, r.latitude }, { u"line1"_s, r.line1 }, { u"line2"_s, r.line2 },
-            { u"longitude"_s, r.longitude }, { u"postal_code"_s, r.postalCode },
-            { u"region"_s, r.region } };
-        if (!r.countryId.isEmpty()) e.insert(u"country_id"_s, r.countryId);
-        addLabelReference(e, Address, r);
-        out.append(e);
-    }
+    for (const ContactAddress &r : m_addresses)
+        out.append(r.toWriteJson(m_labels[Address]));
     return out;
 }

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The contact list and a contact's page as the program shows them, against
+// the dev server's demo data: the rail leads to the list, it pages and
+// searches, a name opens the page, whose tabs show the person's tickets and
+// associations, and "Back to Contacts" returns to the same list page.
+
+#include "DevServerProcess.h"
+#include "app/AppServices.h"
+#include "app/QmlModules.h"
+#include "support/Accessibility.h"
+#include "support/DeskWindow.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QQuickItem *waitFor(QQuickItem *root, const QString &name, int ms = 10000)
+{
+    QQuickItem *item = nullptr;
+    QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, ms);
+    return item;
+}
+} // namespace
+
+class TestE2eContacts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    DevServerProcess m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(m_root.filePath(u"server"_s)), qPrintable(m_server.errorOutput()));
+    }
+
+    void listSearchAndPage()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        QVERIFY(!tokens.access.isEmpty());
+        AppOptions options;
+        options.storePath = m_root.filePath(u"state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        const HttpResult orgs
+            = http.get(QUrl(m_server.baseUrl()
+                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+                tokens.access);
+        QString acmeId;
+        for (const QJsonValue &v : orgs.json().value(u"data").toArray()) {
+            QVERIFY(app.state().saveOrganisation(v.toObject()));
+            if (v.toObject().value(u"nick_name").toString() == u"acme")
+                acmeId = v.toObject().value(u"id").toString();
+        }
+        QVERIFY(!acmeId.isEmpty());
+        // What the service says is the first page, to find it on screen.
+        const QString base = m_server.baseUrl() + u"/o/acme/api"_s;
+        const auto namesOf = [&](const QString &query) {
+            QStringList names;
+            for (const QJsonValue &v : http.get(QUrl(base + query + u"&organization_id="_s + acmeId), tokens.access)
+                                           .json()[u"data"_s][u"items"_s]
+                                           .toArray())
+                names << v[u"name"_s].toString();
+            return names;
+        };
+        const QStringList first = namesOf(u"/contacts?types=0&page=1&limit=10"_s);
+        const QStringList second = namesOf(u"/contacts?types=0&page=2&limit=10"_s);
+        QCOMPARE(first.size(), 10);
+        QVERIFY(!second.isEmpty());
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        QQuickItem *root = desk.root();
+        auto press = [&](const QString &name) { return Accessibility::press(waitFor(root, name)); };
+
+        app.router()->navigate(u"/acme/account"_s);
+        QVERIFY(press(u"Contacts"_s));
+        QTRY_COMPARE(app.router()->path(), u"/acme/contacts"_s);
+        QVERIFY(waitFor(root, first.first()));
+        QVERIFY(waitFor(root, first.last()));
+
+        // Next page: the address keeps it.
+        QVERIFY(press(u"Next"_s));
+        QVERIFY(waitFor(root, second.first()));
+        QTRY_COMPARE(app.router()->query().queryItemValue(u"page"_s), u"2"_s);
+
+        // A search finds one person by name; the address keeps it.
+        const QString target = second.first();
+        QQuickItem *search = waitFor(root, u"Search contacts..."_s);
+        QVERIFY(search);
+        search->forceActiveFocus();
+        for (const QChar c : target)
+            QTest::keyClick(&desk.window, char(c.toLatin1()));
+        QTRY_COMPARE_WITH_TIMEOUT(app.router()->query().queryItemValue(u"q"_s, QUrl::FullyDecoded), target, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Accessibility::find(root, first.first()), 5000);
+
+        // The name opens the person's page.
+        QVERIFY(press(target));
+        QTRY_COMPARE(app.router()->path(), u"/acme/contacts/view"_s);
+        QVERIFY(waitFor(root, u"Recent Tickets"_s));
+        // The tabs, found in their bar (the rail has a "Tickets" too).
+        QQuickItem *tabs = waitFor(root, u"Contact sections"_s);
+        QVERIFY(tabs);
+        QVERIFY(Accessibility::find(tabs, u"Overview"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(tabs, u"Associated Contacts"_s)));
+        QVERIFY(waitFor(root, u"Add New"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(tabs, u"Tickets"_s)));
+        QTRY_COMPARE(app.router()->query().queryItemValue(u"tab"_s), u"tickets"_s);
+        QVERIFY(waitFor(root, u"New Ticket"_s));
+        QVERIFY(press(u"Back to Contacts"_s));
+        QTRY_COMPARE(app.router()->path(), u"/acme/contacts"_s);
+    }
+};
+
+QTEST_MAIN(TestE2eContacts)
+#include "tst_e2e_contacts.moc"
