@@ -466,7 +466,7 @@ void registerTicketRoutes(Router &router, Services &s)
         const QString now = isoNow();
         const auto row = s.db->one(
             uR"(SELECT COALESCE(SUM(g.n), 0) AS all_tickets,
-  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.mine END), 0) AS my_tickets,
+  COALESCE(SUM(g.mine), 0) AS my_tickets,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.unassigned END), 0) AS new,
   COALESCE(SUM(CASE WHEN s.system_status = 0 THEN g.n END), 0) AS open,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.n END), 0) AS all_active,

@@ -593,6 +593,7 @@ private Q_SLOTS:
         QTest::newRow("high") << u"high"_s << u"high"_s;
         QTest::newRow("urgent") << u"urgent"_s << u"urgent"_s;
         QTest::newRow("participant") << u"participant_tickets"_s << u"participant_tickets"_s;
+        QTest::newRow("mine") << u"my_tickets"_s << u"my_tickets"_s;
         QTest::newRow("breached") << u"sla_breached"_s << u"open&sla_breached=1"_s;
     }
     void countsMatchTheirLists()
