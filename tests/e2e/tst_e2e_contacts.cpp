@@ -25,6 +25,15 @@ QQuickItem *waitFor(QQuickItem *root, const QString &name, int ms = 10000)
     QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, ms);
     return item;
 }
+
+// Saves what the window shows when OMBREL_TEST_SHOTS names a folder.
+void shot(QQuickWindow &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("OMBREL_TEST_SHOTS");
+    if (dir.isEmpty()) return;
+    QTest::qWait(300); // let the rows settle
+    window.grabWindow().save(dir + u'/' + name + u".png"_s);
+}
 } // namespace
 
 class TestE2eContacts : public QObject {
@@ -80,7 +89,8 @@ private Q_SLOTS:
 
         DeskWindow desk(app);
         QVERIFY(desk.show());
-        QQuickItem *root = desk.root();
+        // The content item holds the page and the overlay with the dialogs.
+        QQuickItem *root = desk.window.contentItem();
         auto press = [&](const QString &name) { return Accessibility::press(waitFor(root, name)); };
 
         app.router()->navigate(u"/acme/account"_s);
@@ -88,6 +98,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app.router()->path(), u"/acme/contacts"_s);
         QVERIFY(waitFor(root, first.first()));
         QVERIFY(waitFor(root, first.last()));
+        shot(desk.window, u"contacts-list"_s);
 
         // Next page: the address keeps it.
         QVERIFY(press(u"Next"_s));
@@ -108,15 +119,37 @@ private Q_SLOTS:
         QVERIFY(press(target));
         QTRY_COMPARE(app.router()->path(), u"/acme/contacts/view"_s);
         QVERIFY(waitFor(root, u"Recent Tickets"_s));
+        QTRY_VERIFY(Accessibility::find(root, target) != nullptr);
+        shot(desk.window, u"contact-overview"_s);
         // The tabs, found in their bar (the rail has a "Tickets" too).
         QQuickItem *tabs = waitFor(root, u"Contact sections"_s);
         QVERIFY(tabs);
         QVERIFY(Accessibility::find(tabs, u"Overview"_s));
         QVERIFY(Accessibility::press(Accessibility::find(tabs, u"Associated Contacts"_s)));
         QVERIFY(waitFor(root, u"Add New"_s));
+        shot(desk.window, u"contact-associations"_s);
+        // The association dialog lists customer organisations to choose from.
+        QVERIFY(press(u"Add New"_s));
+        QVERIFY(press(u"Contact: Select contact"_s));
+        QVERIFY(waitFor(root, u"Search contact…"_s));
+        const QJsonObject firstCustomer = http.get(QUrl(base + u"/contacts/filter?types=1&page=1&limit=10&organization_id="_s + acmeId), tokens.access)
+                                              .json()[u"data"_s][u"items"_s][0]
+                                              .toObject();
+        const QString choice = firstCustomer[u"code"_s].toString() + u" - "_s + firstCustomer[u"display_name"_s].toString();
+        QVERIFY(waitFor(root, choice));
+        shot(desk.window, u"contact-association-dialog"_s);
+        QTest::keyClick(&desk.window, Qt::Key_Escape);
+        QVERIFY(press(u"Cancel"_s));
+        QTRY_VERIFY(!Accessibility::find(root, u"Relationship"_s));
         QVERIFY(Accessibility::press(Accessibility::find(tabs, u"Tickets"_s)));
         QTRY_COMPARE(app.router()->query().queryItemValue(u"tab"_s), u"tickets"_s);
         QVERIFY(waitFor(root, u"New Ticket"_s));
+        shot(desk.window, u"contact-tickets"_s);
+        QVERIFY(press(u"New Ticket"_s));
+        QVERIFY(waitFor(root, u"Title"_s));
+        shot(desk.window, u"contact-new-ticket"_s);
+        QVERIFY(press(u"Cancel"_s));
+        QTRY_VERIFY(!Accessibility::find(root, u"Brief summary of the issue"_s));
         QVERIFY(press(u"Back to Contacts"_s));
         QTRY_COMPARE(app.router()->path(), u"/acme/contacts"_s);
     }
