@@ -132,24 +132,57 @@ private Q_SLOTS:
         QVERIFY(press(u"Add New"_s));
         QVERIFY(press(u"Contact: Select contact"_s));
         QVERIFY(waitFor(root, u"Search contact…"_s));
-        const QJsonObject firstCustomer = http.get(QUrl(base + u"/contacts/filter?types=1&page=1&limit=10&organization_id="_s + acmeId), tokens.access)
-                                              .json()[u"data"_s][u"items"_s][0]
-                                              .toObject();
-        const QString choice = firstCustomer[u"code"_s].toString() + u" - "_s + firstCustomer[u"display_name"_s].toString();
+        // A customer organisation the person is not linked with yet.
+        const QString personId = app.router()->query().queryItemValue(u"id"_s, QUrl::FullyDecoded);
+        QStringList linked;
+        for (const QJsonValue &a : http.get(QUrl(base + u"/associated-contacts/contact/"_s + personId + u"?organization_id="_s + acmeId), tokens.access)
+                                       .json()[u"data"_s]
+                                       .toArray())
+            linked << a[u"associated_id"_s].toString() << a[u"contact_id"_s].toString();
+        QString choice, choiceName;
+        for (const QJsonValue &c : http.get(QUrl(base + u"/contacts/filter?types=1&page=1&limit=10&organization_id="_s + acmeId), tokens.access)
+                                       .json()[u"data"_s][u"items"_s]
+                                       .toArray())
+            if (choice.isEmpty() && !linked.contains(c[u"id"_s].toString())) {
+                choiceName = c[u"display_name"_s].toString();
+                choice = c[u"code"_s].toString() + u" - "_s + choiceName;
+            }
+        QVERIFY(!choice.isEmpty());
         QVERIFY(waitFor(root, choice));
         shot(desk.window, u"contact-association-dialog"_s);
-        QTest::keyClick(&desk.window, Qt::Key_Escape);
-        QVERIFY(press(u"Cancel"_s));
-        QTRY_VERIFY(!Accessibility::find(root, u"Relationship"_s));
+        QVERIFY(press(choice));
+        QQuickItem *relationship = waitFor(root, u"Relationship"_s);
+        QVERIFY(relationship);
+        relationship->forceActiveFocus();
+        for (const QChar c : u"Buyer"_s)
+            QTest::keyClick(&desk.window, char(c.toLatin1()));
+        QVERIFY(press(u"Save"_s));
+        QVERIFY(waitFor(root, u"Edit association with "_s + choiceName));
+        QVERIFY(!Accessibility::find(root, u"Relationship"_s));
+        shot(desk.window, u"contact-association-saved"_s);
+
         QVERIFY(Accessibility::press(Accessibility::find(tabs, u"Tickets"_s)));
         QTRY_COMPARE(app.router()->query().queryItemValue(u"tab"_s), u"tickets"_s);
         QVERIFY(waitFor(root, u"New Ticket"_s));
         shot(desk.window, u"contact-tickets"_s);
         QVERIFY(press(u"New Ticket"_s));
         QVERIFY(waitFor(root, u"Title"_s));
+        QQuickItem *title = waitFor(root, u"Title"_s);
+        title->forceActiveFocus();
+        for (const QChar c : u"Printer on fire"_s)
+            QTest::keyClick(&desk.window, char(c.toLatin1()));
         shot(desk.window, u"contact-new-ticket"_s);
-        QVERIFY(press(u"Cancel"_s));
-        QTRY_VERIFY(!Accessibility::find(root, u"Brief summary of the issue"_s));
+        QVERIFY(press(u"Save Ticket"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!Accessibility::find(root, u"Save Ticket"_s), 5000);
+        // The service holds it for this person, in the open status, and the tab lists it.
+        QJsonObject made;
+        for (const QJsonValue &t : http.get(QUrl(base + u"/tickets/contact/"_s + personId + u"?page=1&limit=100&organization_id="_s + acmeId), tokens.access)
+                                       .json()[u"data"_s][u"items"_s]
+                                       .toArray())
+            if (t[u"title"_s].toString() == u"Printer on fire"_s) made = t.toObject();
+        QVERIFY(!made.isEmpty());
+        QCOMPARE(made[u"ticket_status_name"_s].toString(), u"Open"_s);
+        QVERIFY(waitFor(root, u"Ticket "_s + made[u"ticket_number"_s].toString() + u" Printer on fire"_s));
         QVERIFY(press(u"Back to Contacts"_s));
         QTRY_COMPARE(app.router()->path(), u"/acme/contacts"_s);
     }
