@@ -99,6 +99,14 @@ private Q_SLOTS:
         QVERIFY(waitFor(root, first.first()));
         QVERIFY(waitFor(root, first.last()));
         shot(desk.window, u"contacts-list"_s);
+        // A narrow window shows the same people as cards, with the same controls.
+        const QSize wide = desk.window.size();
+        desk.window.resize(MainWindow::MinimumSize.width(), wide.height());
+        QTRY_VERIFY(Accessibility::count(root, u"Display Name"_s) > 1); // a caption on every card
+        QVERIFY(Accessibility::find(root, u"Edit "_s + first.first()));
+        shot(desk.window, u"contacts-cards"_s);
+        desk.window.resize(wide);
+        QTRY_COMPARE(Accessibility::count(root, u"Display Name"_s), 1); // the column header
 
         // Next page: the address keeps it.
         QVERIFY(press(u"Next"_s));
