@@ -22,6 +22,9 @@ Item {
     readonly property var vm: viewModel
     readonly property var priorities: ["Low", "Medium", "High", "Urgent"]
 
+    // The chooser is a window of its own: it goes with the page.
+    Component.onDestruction: chooser.close()
+
     B.ScrollView {
         id: scroll
         anchors.fill: parent
@@ -246,7 +249,7 @@ Item {
                     id: agentCard
                     anchors.fill: parent
                     anchors.margins: Theme.spacingS
-                    OAvatar { name: page.vm.assigneeName; size: 28 }
+                    OAvatar { name: page.vm.assigneeName; size: 28; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 0
