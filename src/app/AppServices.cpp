@@ -50,6 +50,28 @@ QCoro::Task<QList<CustomFieldValueEntry>> ticketFieldValues(
     co_return CustomFieldValueEntry::listFromData(res.data());
 }
 
+/// The create form's contact and customer pickers. A stand-in over the
+/// contact search endpoint until the contact service object is here.
+QCoro::Task<QList<TicketContactChoice>> findContacts(
+    ApiClient &api, QString nickname, int type, QString text)
+{
+    QueryItems query { { u"page"_s, 1 }, { u"limit"_s, 10 }, { u"types"_s, QString::number(type) } };
+    if (!text.trimmed().isEmpty()) query.append({ u"q"_s, text });
+    const ApiResponse res = co_await api.orgCall(nickname, u"/api/contacts/search"_s, query);
+    QList<TicketContactChoice> out;
+    if (!res.isSuccess()) {
+        qCWarning(lcHost) << "[host] Fetch error: contacts:" << res.errorText();
+        co_return out;
+    }
+    for (const QJsonValue &v : res.items()) {
+        const QJsonObject o = v.toObject();
+        out.append(TicketContactChoice(o.value(u"id"_s).toVariant().toString(),
+            o.value(u"code"_s).toString(), o.value(u"display_name"_s).toString(),
+            o.value(u"name"_s).toString()));
+    }
+    co_return out;
+}
+
 /// The inbox filters by the organisation's active ticket custom fields.
 QCoro::Task<QList<InboxChoice>> activeTicketFields(ApiClient &api, QString nickname)
 {
@@ -103,6 +125,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
           };
     ticketsOutside.ticketFields = [this](QString nickname) {
         return activeTicketFields(m_base.api, std::move(nickname));
+    };
+    ticketsOutside.findContacts = [this](QString nickname, int type, QString text) {
+        return findContacts(m_base.api, std::move(nickname), type, std::move(text));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
     m_customers.setMapTileServer(m_base.settings.tileUrlTemplate,
@@ -170,6 +195,9 @@ QString AppServices::page() const
         return u"dashboard"_s;
     if (s.size() == 2 && s.at(1) == u"tickets")
         return u"inbox"_s;
+    // Before the ticket: "create" is not a ticket id.
+    if (s.size() == 3 && s.at(1) == u"tickets" && s.at(2) == u"create")
+        return u"createTicket"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
     if (s.size() == 2 && s.at(1) == u"contacts")

@@ -5,6 +5,7 @@
 #include "service/Foundation.h"
 #include "shell/ShellServices.h"
 #include "tickets/conversation/ChatViewModel.h"
+#include "tickets/create/TicketCreateViewModel.h"
 #include "tickets/detail/TicketDetailViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
 
@@ -62,4 +63,16 @@ TicketDetailViewModel *TicketServices::detailViewModel(QObject *page)
     LiveNotifications &hub = m_shell.live().live();
     connect(&hub, &LiveNotifications::ticketHubMessage, vm, &TicketDetailViewModel::handleHubMessage);
     return vm;
+}
+
+TicketCreateViewModel *TicketServices::createViewModel(QObject *page)
+{
+    TicketCreateViewModel::Deps deps;
+    deps.api = &m_base.api;
+    deps.router = &m_base.router;
+    deps.toasts = m_shell.toasts();
+    deps.outside.fieldDefinitions = m_outside.ticketFieldDefinitions;
+    deps.outside.saveFieldValues = m_outside.saveTicketFieldValues;
+    deps.outside.findContacts = m_outside.findContacts;
+    return new TicketCreateViewModel(std::move(deps), page);
 }

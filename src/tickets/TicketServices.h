@@ -3,6 +3,7 @@
 
 #include "service/ApiResponse.h"
 #include "service/CustomFieldValue.h"
+#include "tickets/create/TicketCreateRules.h"
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class ChatViewModel;
+class TicketCreateViewModel;
 class TicketDetailViewModel;
 class TicketInboxViewModel;
 class Foundation;
@@ -27,6 +29,7 @@ class TicketServices : public QObject {
     Q_MOC_INCLUDE("tickets/conversation/ChatViewModel.h")
     Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
     Q_MOC_INCLUDE("tickets/detail/TicketDetailViewModel.h")
+    Q_MOC_INCLUDE("tickets/create/TicketCreateViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
@@ -34,6 +37,7 @@ public:
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
     Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
     Q_INVOKABLE TicketDetailViewModel *detailViewModel(QObject *page);
+    Q_INVOKABLE TicketCreateViewModel *createViewModel(QObject *page);
 
     /// What the tickets ask of other features, handed in by the application.
     struct Outside {
@@ -50,6 +54,12 @@ public:
         std::function<QCoro::Task<ApiResponse>(
             QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries)>
             saveTicketFieldValues;
+        /// Contacts (type 0) or customer organisations (type 1) for the
+        /// create form's pickers: the first 10 matching the text, or the
+        /// first 10 when it is blank. Failures come back as none.
+        std::function<QCoro::Task<QList<TicketContactChoice>>(
+            QString nickname, int type, QString text)>
+            findContacts;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 

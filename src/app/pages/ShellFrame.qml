@@ -29,6 +29,7 @@ AppShell {
                 dashboard: "DashboardRoute.qml",
                 inbox: "InboxRoute.qml",
                 ticket: "TicketRoute.qml",
+                createTicket: "TicketCreateRoute.qml",
                 roles: "RolesRoute.qml",
                 roleEditor: "RoleEditorRoute.qml",
                 settings: "SettingsRoute.qml",
