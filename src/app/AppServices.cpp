@@ -99,6 +99,9 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
               return CustomFieldValueApi(m_base.api).update(
                   std::move(nickname), u"ticket"_s, std::move(ticketId), std::move(entries));
           };
+    // The custom-field feature's own input control, shown by the edit form.
+    ticketsOutside.customFieldInput
+        = QUrl(u"qrc:/Ombrel/Customers/customfields/input/CustomFieldInput.qml"_s);
     ticketsOutside.ticketFields = [this](QString nickname) {
         return activeTicketFields(m_base.api, std::move(nickname));
     };

@@ -6,6 +6,7 @@
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
+#include <QUrl>
 #include <QVariantList>
 #include <QObject>
 #include <qcorotask.h>
@@ -50,6 +51,9 @@ public:
         std::function<QCoro::Task<ApiResponse>(
             QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries)>
             saveTicketFieldValues;
+        /// The shared input of one custom field (a QML file of the custom-field
+        /// feature); the edit form falls back to a text box when unset.
+        QUrl customFieldInput;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 
