@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -68,7 +69,7 @@ QJsonObject conversation(int count)
             { u"type"_s, 1 }, { u"view_type"_s, i % 7 == 0 ? 1 : 0 },
             { u"sender_id"_s, i % 2 ? u"u-agent"_s : u"u-customer"_s },
             { u"sender_name"_s, i % 2 ? u"Priya Patel"_s : u"Jo Doe"_s },
-            { u"created_at"_s, QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::UTC).addSecs(i * 600).toString(Qt::ISODate) } });
+            { u"created_at"_s, QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i * 600).toString(Qt::ISODate) } });
     }
     return { { u"items"_s, items }, { u"pagination"_s, QJsonObject { { u"total"_s, count } } } };
 }
@@ -109,6 +110,9 @@ int main(int argc, char **argv)
     rig.org.setDefault("GET", u"/api/chat/t-0/messages"_s, FakeService::Answer::ok(conversation(Messages)));
 
     QQmlEngine engine;
+    // The program's modules are compiled in: they are found in the resources.
+    engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
+        QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
     QQmlComponent desk(&engine);
     desk.setData(R"(
         import QtQuick
@@ -125,23 +129,28 @@ int main(int argc, char **argv)
             }
             Item { id: side; x: 560; width: parent.width - 560; height: parent.height }
         }
-    )", QUrl(u"bench:/Desk.qml"_s));
+    )", QUrl::fromLocalFile(u"/bench/Desk.qml"_s));
     std::unique_ptr<QObject> root(desk.create());
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(desk.errorString()));
+        std::fprintf(stderr, "desk: %s\n", qPrintable(desk.errorString()));
         return 1;
     }
     QQmlComponent chatPage(&engine);
     chatPage.setData(R"(
         import QtQuick
         import Ombrel.Tickets
-        ChatPage { anchors.fill: parent; nickname: "acme"; ticketId: "t-0" }
-    )", QUrl(u"bench:/Chat.qml"_s));
+        Item {
+            id: host
+            required property QtObject chat
+            anchors.fill: parent
+            ChatPage { anchors.fill: parent; viewModel: host.chat; nickname: "acme"; ticketId: "t-0" }
+        }
+    )", QUrl::fromLocalFile(u"/bench/Chat.qml"_s));
 
     const QList<TicketRowView> open = inboxRows(Rows, u"Open"_s);
     const QList<TicketRowView> waiting = inboxRows(Rows, u"Waiting on customer"_s);
-    Figures fill, filterSwitch, openTicket, openFill;
+    Figures fill, filterSwitch, openTicket, openFill, openLayout;
     for (int run = 0; run < Runs; ++run) {
         InboxRowModel model(Clock::system());
         window->setProperty("rows", QVariant::fromValue<QObject *>(nullptr));
@@ -163,9 +172,12 @@ int main(int argc, char **argv)
         ConfirmDialogService confirm;
         ChatViewModel chat(*rig.api, *rig.state, confirm, RandomSource::system());
         auto *side = window->property("side").value<QQuickItem *>();
+        qint64 filledAt = 0;
+        QObject::connect(chat.messages(), &QAbstractItemModel::modelReset, &chat,
+            [&] { filledAt = t.nsecsElapsed(); });
         t.restart();
         QObject *made = chatPage.createWithInitialProperties(
-            { { u"viewModel"_s, QVariant::fromValue<QObject *>(&chat) } });
+            { { u"chat"_s, QVariant::fromValue<QObject *>(&chat) } });
         auto *page = qobject_cast<QQuickItem *>(made);
         if (!page) {
             std::fprintf(stderr, "%s\n", qPrintable(chatPage.errorString()));
@@ -180,9 +192,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the conversation never filled (%d messages)\n", chat.messages()->rowCount());
             return 2;
         }
-        openFill.add(t.nsecsElapsed());
         frame(*window);
-        openTicket.add(t.nsecsElapsed());
+        const qint64 shown = t.nsecsElapsed();
+        openFill.add(filledAt);
+        openLayout.add(shown - filledAt);
+        openTicket.add(shown);
         delete page;
     }
     std::printf("%d rows, %d messages, %d runs, %s\n", Rows, Messages, Runs,
@@ -190,7 +204,8 @@ int main(int argc, char **argv)
                                                                : QQuickWindow::sceneGraphBackend()));
     fill.print("inbox: 10,000 rows filled, first frame", "goal < 100 ms");
     filterSwitch.print("inbox: filter switch on 10,000 rows", "goal < 100 ms");
-    openFill.print("ticket: 5,000 messages answered, filled", "part of the next");
-    openTicket.print("ticket: opened beside the list, first frame", "goal < 100 ms");
+    openFill.print("ticket: history answered, parsed, model filled", "fake service on loopback");
+    openLayout.print("ticket: 5,000 messages, first layout and frame", "after the fill");
+    openTicket.print("ticket: opened beside the list, in all", "goal < 100 ms");
     return 0;
 }
