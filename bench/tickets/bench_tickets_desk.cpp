@@ -8,6 +8,7 @@
 #include "shell/layout/ConfirmDialogService.h"
 #include "support/ServiceHarness.h"
 #include "tickets/conversation/ChatViewModel.h"
+#include "tickets/conversation/ConversationRules.h"
 #include "tickets/inbox/InboxRowModel.h"
 
 #include <QElapsedTimer>
@@ -58,10 +59,14 @@ QList<TicketRowView> inboxRows(int count, const QString &status)
     return TicketRowView::listFromJson(items);
 }
 
-QJsonObject conversation(int count)
+// A page of a conversation of \a total messages, newest first as the service
+// sends them; \a limit 0 answers the whole history at once.
+QJsonObject conversation(int total, int page, int limit)
 {
     QJsonArray items;
-    for (int i = count - 1; i >= 0; --i) { // newest first, as the service sends them
+    const int newest = total - 1 - (limit > 0 ? (page - 1) * limit : 0);
+    const int oldest = limit > 0 ? qMax(0, newest - limit + 1) : 0;
+    for (int i = newest; i >= oldest; --i) {
         const QString n = QString::number(i);
         items.append(QJsonObject { { u"id"_s, u"m-"_s + n },
             { u"content"_s, i % 5 ? u"Still failing after the restart, see **line "_s + n + u"**"_s
@@ -71,7 +76,7 @@ QJsonObject conversation(int count)
             { u"sender_name"_s, i % 2 ? u"Priya Patel"_s : u"Jo Doe"_s },
             { u"created_at"_s, QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(i * 600).toString(Qt::ISODate) } });
     }
-    return { { u"items"_s, items }, { u"pagination"_s, QJsonObject { { u"total"_s, count } } } };
+    return { { u"items"_s, items }, { u"pagination"_s, QJsonObject { { u"total"_s, total } } } };
 }
 
 struct Figures {
@@ -81,7 +86,7 @@ struct Figures {
     {
         QList<double> sorted = ms;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("%-44s median %8.2f ms   worst %8.2f ms   (%s)\n", what, sorted.at(sorted.size() / 2),
+        std::printf("%-52s median %8.2f ms   worst %8.2f ms   (%s)\n", what, sorted.at(sorted.size() / 2),
             sorted.last(), goal);
     }
 };
@@ -107,7 +112,12 @@ int main(int argc, char **argv)
     }
     rig.addOrganisation(u"acme"_s, u"org-1"_s);
     rig.signIn();
-    rig.org.setDefault("GET", u"/api/chat/t-0/messages"_s, FakeService::Answer::ok(conversation(Messages)));
+    // t-0 answers pages as asked; t-1 sends its whole history in one answer.
+    rig.org.setHandler("GET", u"/api/chat/t-0/messages"_s, [](const FakeService::Received &r) {
+        return FakeService::Answer::ok(conversation(Messages, qMax(1, r.query.queryItemValue(u"page"_s).toInt()),
+            qMax(1, r.query.queryItemValue(u"limit"_s).toInt())));
+    });
+    rig.org.setDefault("GET", u"/api/chat/t-1/messages"_s, FakeService::Answer::ok(conversation(Messages, 1, 0)));
 
     QQmlEngine engine;
     // The program's modules are compiled in: they are found in the resources.
@@ -143,14 +153,16 @@ int main(int argc, char **argv)
         Item {
             id: host
             required property QtObject chat
+            required property string ticket
             anchors.fill: parent
-            ChatPage { anchors.fill: parent; viewModel: host.chat; nickname: "acme"; ticketId: "t-0" }
+            ChatPage { anchors.fill: parent; viewModel: host.chat; nickname: "acme"; ticketId: host.ticket }
         }
     )", QUrl::fromLocalFile(u"/bench/Chat.qml"_s));
 
-    const QList<TicketRowView> open = inboxRows(Rows, u"Open"_s);
+    const QList<TicketRowView> openRows = inboxRows(Rows, u"Open"_s);
     const QList<TicketRowView> waiting = inboxRows(Rows, u"Waiting on customer"_s);
-    Figures fill, filterSwitch, openTicket, openFill, openLayout;
+    Figures fill, filterSwitch;
+    Figures open[4], whole[4]; // page made, answered and filled, first frame, in all
     for (int run = 0; run < Runs; ++run) {
         InboxRowModel model(Clock::system());
         window->setProperty("rows", QVariant::fromValue<QObject *>(nullptr));
@@ -158,7 +170,7 @@ int main(int argc, char **argv)
 
         QElapsedTimer t;
         t.start();
-        model.reset(open);
+        model.reset(openRows);
         window->setProperty("rows", QVariant::fromValue<QObject *>(&model));
         frame(*window);
         fill.add(t.nsecsElapsed());
@@ -169,43 +181,55 @@ int main(int argc, char **argv)
         filterSwitch.add(t.nsecsElapsed());
 
         // The ticket beside the list: history answered, model filled, first frame.
-        ConfirmDialogService confirm;
-        ChatViewModel chat(*rig.api, *rig.state, confirm, RandomSource::system());
-        auto *side = window->property("side").value<QQuickItem *>();
-        qint64 filledAt = 0;
-        QObject::connect(chat.messages(), &QAbstractItemModel::modelReset, &chat,
-            [&] { filledAt = t.nsecsElapsed(); });
-        t.restart();
-        QObject *made = chatPage.createWithInitialProperties(
-            { { u"chat"_s, QVariant::fromValue<QObject *>(&chat) } });
-        auto *page = qobject_cast<QQuickItem *>(made);
-        if (!page) {
-            std::fprintf(stderr, "%s\n", qPrintable(chatPage.errorString()));
-            return 1;
+        for (int which = 0; which < 2; ++which) {
+            ConfirmDialogService confirm;
+            ChatViewModel chat(*rig.api, *rig.state, confirm, RandomSource::system());
+            auto *side = window->property("side").value<QQuickItem *>();
+            const int expected = which == 0 ? ConversationRules::HistoryPageSize : Messages;
+            qint64 filledAt = 0;
+            QObject::connect(chat.messages(), &QAbstractItemModel::modelReset, &chat,
+                [&] { filledAt = t.nsecsElapsed(); });
+            t.restart();
+            QObject *made = chatPage.createWithInitialProperties({ { u"chat"_s, QVariant::fromValue<QObject *>(&chat) },
+                { u"ticket"_s, which == 0 ? u"t-0"_s : u"t-1"_s } });
+            auto *page = qobject_cast<QQuickItem *>(made);
+            if (!page) {
+                std::fprintf(stderr, "%s\n", qPrintable(chatPage.errorString()));
+                return 1;
+            }
+            page->setParentItem(side);
+            const qint64 created = t.nsecsElapsed();
+            QElapsedTimer wait;
+            wait.start();
+            while (chat.messages()->rowCount() < expected && wait.elapsed() < 10'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (chat.messages()->rowCount() < expected) {
+                std::fprintf(stderr, "the conversation never filled (%d messages)\n", chat.messages()->rowCount());
+                return 2;
+            }
+            // The page scrolls to the newest message on the next turn of the loop.
+            QCoreApplication::processEvents();
+            frame(*window);
+            const qint64 shown = t.nsecsElapsed();
+            Figures *f = which == 0 ? open : whole;
+            f[0].add(created);
+            f[1].add(filledAt - created);
+            f[2].add(shown - filledAt);
+            f[3].add(shown);
+            delete page;
         }
-        page->setParentItem(side);
-        QElapsedTimer wait;
-        wait.start();
-        while (chat.messages()->rowCount() < Messages && wait.elapsed() < 10'000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (chat.messages()->rowCount() < Messages) {
-            std::fprintf(stderr, "the conversation never filled (%d messages)\n", chat.messages()->rowCount());
-            return 2;
-        }
-        frame(*window);
-        const qint64 shown = t.nsecsElapsed();
-        openFill.add(filledAt);
-        openLayout.add(shown - filledAt);
-        openTicket.add(shown);
-        delete page;
     }
     std::printf("%d rows, %d messages, %d runs, %s\n", Rows, Messages, Runs,
         qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? u"default scene graph"_s
                                                                : QQuickWindow::sceneGraphBackend()));
     fill.print("inbox: 10,000 rows filled, first frame", "goal < 100 ms");
     filterSwitch.print("inbox: filter switch on 10,000 rows", "goal < 100 ms");
-    openFill.print("ticket: history answered, parsed, model filled", "fake service on loopback");
-    openLayout.print("ticket: 5,000 messages, first layout and frame", "after the fill");
-    openTicket.print("ticket: opened beside the list, in all", "goal < 100 ms");
+    const char *parts[] = { "page made", "answered, filled", "first frame", "in all" };
+    for (int i = 0; i < 4; ++i)
+        open[i].print(qPrintable(u"ticket (newest page of 5,000): "_s + QLatin1StringView(parts[i])),
+            i == 3 ? "goal < 100 ms" : i == 1 ? "fake service on loopback" : "");
+    for (int i = 0; i < 4; ++i)
+        whole[i].print(qPrintable(u"ticket (all 5,000 in one answer): "_s + QLatin1StringView(parts[i])),
+            i == 3 ? "a service ignoring the limit" : "");
     return 0;
 }

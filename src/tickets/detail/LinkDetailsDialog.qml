@@ -32,7 +32,7 @@ B.Dialog {
                 wrapMode: Text.Wrap
             }
         }
-        OButton { text: "Close"; Layout.margins: Theme.spacingS; onClicked: dialog.work.close() }
+        OButton { text: "Close"; accessibleName: "Close live details"; Layout.margins: Theme.spacingS; onClicked: dialog.work.close() }
     }
     contentItem: ColumnLayout {
         spacing: Theme.spacingS

@@ -45,17 +45,17 @@ B.Dialog {
             text: "No projects are available. Connect Ombrel Projects in settings, or ask an owner to."
             wrapMode: Text.Wrap
         }
-        B.ComboBox {
+        OSelect {
             id: project
             visible: !dialog.handoff.projectsLoading && dialog.handoff.projects.length > 0
             Layout.fillWidth: true
-            Accessible.name: "Project"
+            accessibleName: "Project"
+            placeholderText: "Select a project"
             model: dialog.handoff.projects
             textRole: "label"
             valueRole: "id"
             currentIndex: dialog.handoff.projects.findIndex(p => p.id === dialog.handoff.projectId)
-            displayText: currentIndex < 0 ? "Select a project" : currentText
-            onActivated: dialog.handoff.projectId = currentValue
+            onActivated: index => dialog.handoff.projectId = valueAt(index)
         }
 
         OLabel { text: "Bug title" }
