@@ -211,6 +211,47 @@ CREATE TABLE custom_field_values (
     value TEXT NOT NULL, PRIMARY KEY(entity_type, entity_id, field_definition_id));
 CREATE INDEX custom_field_values_field ON custom_field_values(field_definition_id, value);
 )",
+    R"(
+ALTER TABLE contacts ADD COLUMN title TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN first_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN last_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN company_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN entry_status INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE contacts ADD COLUMN credit_limit REAL NOT NULL DEFAULT 0;
+ALTER TABLE contacts ADD COLUMN default_discount_percentage REAL NOT NULL DEFAULT 0;
+ALTER TABLE contacts ADD COLUMN currency_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN payment_terms_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN tax_number TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN place_of_supply TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN logo_key TEXT NOT NULL DEFAULT '';
+ALTER TABLE contacts ADD COLUMN created_by TEXT NOT NULL DEFAULT '';
+CREATE TABLE contact_phones (
+    id TEXT PRIMARY KEY, contact_id TEXT NOT NULL, attribute_id TEXT NOT NULL DEFAULT '',
+    label TEXT NOT NULL DEFAULT '', country_id TEXT NOT NULL DEFAULT '',
+    number TEXT NOT NULL DEFAULT '', is_primary INTEGER NOT NULL DEFAULT 0,
+    position INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX contact_phones_contact ON contact_phones(contact_id, position);
+CREATE TABLE contact_emails (
+    id TEXT PRIMARY KEY, contact_id TEXT NOT NULL, attribute_id TEXT NOT NULL DEFAULT '',
+    label TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '',
+    is_primary INTEGER NOT NULL DEFAULT 0, position INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX contact_emails_contact ON contact_emails(contact_id, position);
+CREATE TABLE contact_addresses (
+    id TEXT PRIMARY KEY, contact_id TEXT NOT NULL, attribute_id TEXT NOT NULL DEFAULT '',
+    label TEXT NOT NULL DEFAULT '', line1 TEXT NOT NULL DEFAULT '', line2 TEXT NOT NULL DEFAULT '',
+    city TEXT NOT NULL DEFAULT '', region TEXT NOT NULL DEFAULT '',
+    postal_code TEXT NOT NULL DEFAULT '', country_id TEXT NOT NULL DEFAULT '',
+    latitude TEXT NOT NULL DEFAULT '', longitude TEXT NOT NULL DEFAULT '',
+    is_primary INTEGER NOT NULL DEFAULT 0, position INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX contact_addresses_contact ON contact_addresses(contact_id, position);
+CREATE TABLE contact_associations (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, contact_id TEXT NOT NULL,
+    associated_id TEXT NOT NULL, related_name TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL,
+    UNIQUE(contact_id, associated_id));
+CREATE INDEX contact_associations_other ON contact_associations(associated_id);
+CREATE TABLE contact_logos (
+    key TEXT PRIMARY KEY, contact_id TEXT NOT NULL, mime_type TEXT NOT NULL, data BLOB NOT NULL);
+)",
 };
 
 /// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.

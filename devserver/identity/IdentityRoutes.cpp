@@ -453,8 +453,12 @@ void registerIdentityRoutes(Router &router, Services &s)
             digits = digits.mid(code.size());
         const int expected = country->value(u"phone_digit_count"_s).toInt();
         const bool valid = digits.size() == expected;
-        return ok(QJsonObject { { u"valid"_s, valid }, { u"expected_digits"_s, expected },
-                      { u"national_number"_s, digits } },
+        QJsonObject data { { u"valid"_s, valid }, { u"is_valid"_s, valid },
+            { u"expected_digits"_s, expected }, { u"national_number"_s, digits } };
+        if (valid)
+            data.insert(u"formatted_number"_s,
+                country->value(u"phone_number_code"_s).toString() + u' ' + digits);
+        return ok(data,
             valid ? u"Valid phone number"_s : u"Phone number must have %1 digits"_s.arg(expected));
     });
     router.add("GET", u"/api/attribute/type"_s, [](Request &r) -> Response {

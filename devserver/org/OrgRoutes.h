@@ -38,6 +38,7 @@ void registerDashboardRoutes(Router &router, Services &services);
 void registerKnowledgeRoutes(Router &router, Services &services);
 void registerAttributeRoutes(Router &router, Services &services);
 void registerCustomFieldRoutes(Router &router, Services &services);
+void registerContactRoutes(Router &router, Services &services);
 
 /// Shared ticket operations (also used by the hand-off and the seeding).
 void changeTicketStatus(

@@ -99,39 +99,6 @@ void registerParticipantRoutes(Router &router, Services &s)
                 out.append(agentJson(a));
             return ok(out);
         });
-    // Contacts (0), customer organisations (1) and suppliers (2) by name, e-mail or phone.
-    addOrgRoute(router, s, "GET", u"/contacts/search"_s, [&s](Request &r, const OrgContext &ctx) {
-        const Paging p = paging(r, 10, 100);
-        const QString q = r.queryValue(u"q"_s).trimmed();
-        const QString like = likePattern(q);
-        bool typed = false;
-        const int type = r.queryValue(u"types"_s).toInt(&typed);
-        if (typed && (type < 0 || type > 2))
-            throw ApiError { 422, u"Invalid types"_s,
-                QJsonObject { { u"fields"_s,
-                    QJsonObject { { u"types"_s, u"types must be 0, 1 or 2"_s } } } } };
-        const QString where
-            = u"FROM contacts WHERE org_id = ? AND (? = 0 OR type = ?) "
-              "AND (? = '' OR display_name LIKE ? ESCAPE '\\' OR email LIKE ? ESCAPE '\\' "
-              "OR phone LIKE ? ESCAPE '\\')"_s;
-        const QVariantList binds { ctx.orgId, typed ? 1 : 0, type, q, like, like, like };
-        const qint64 total = s.db->scalar(u"SELECT COUNT(*) "_s + where, binds).toLongLong();
-        QVariantList pageBinds = binds;
-        pageBinds << p.limit << p.offset();
-        QJsonArray items;
-        for (const QVariantMap &c :
-            s.db->all(u"SELECT id, type, display_name, email, phone, code "_s + where
-                    + u" ORDER BY display_name LIMIT ? OFFSET ?"_s,
-                pageBinds))
-            items.append(QJsonObject { { u"id"_s, c.value(u"id"_s).toString() },
-                { u"type"_s, c.value(u"type"_s).toInt() },
-                { u"display_name"_s, c.value(u"display_name"_s).toString() },
-                { u"name"_s, c.value(u"display_name"_s).toString() },
-                { u"email"_s, c.value(u"email"_s).toString() },
-                { u"phone"_s, c.value(u"phone"_s).toString() },
-                { u"code"_s, c.value(u"code"_s).toString() } });
-        return listResponse(items, p.page, p.limit, total);
-    });
     addOrgRoute(
         router, s, "GET", u"/participants/requesters"_s, [&s](Request &r, const OrgContext &ctx) {
             const QString search = r.queryValue(u"search"_s).trimmed();

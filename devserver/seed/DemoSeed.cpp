@@ -8,6 +8,7 @@
 #include "DevServer.h"
 #include "Time.h"
 #include "org/SlaMonitor.h"
+#include "seed/ContactSeed.h"
 #include "seed/CustomFieldSeed.h"
 #include "seed/Media.h"
 #include "storage/Storage.h"
@@ -508,6 +509,8 @@ bool seedDemo(Services &s)
     seedTickets(s, globex, u"globex"_s, 40, globexContacts, globexAgents, users[u"sam"_s].id, d);
     addDemoCustomFields(db, acme, u"acme"_s);
     addDemoCustomFields(db, globex, u"globex"_s);
+    addDemoContactDetails(s, acme, u"acme"_s, 22);
+    addDemoContactDetails(s, globex, u"globex"_s, 4);
 
     for (const auto &[orgId, nick] :
         { std::pair { acme, u"acme"_s }, std::pair { globex, u"globex"_s } }) {

@@ -7,6 +7,8 @@
 #include "customers/customfields/records/CustomFieldRecords.h"
 #include "customers/customfields/settings/CustomerSettingsRules.h"
 #include "session/SessionRules.h"
+#include "tickets/api/TicketApi.h"
+#include "tickets/api/TicketConfigApis.h"
 #include "team/permissions/PermissionChecker.h"
 
 #include <QPointer>
@@ -106,6 +108,23 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
         return activeTicketFields(m_base.api, std::move(nickname));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
+    // The contact page lists, and raises, a person's tickets through the tickets' service objects.
+    ContactPageViewModel::Tickets contactTickets;
+    contactTickets.ofContact = [this](QString nickname, QString contactId, int page, int limit) {
+        return TicketApi(m_base.api).contactTickets(std::move(nickname), std::move(contactId), page, limit);
+    };
+    contactTickets.statuses = [this](QString nickname, int page, int limit) {
+        return TicketStatusApi(m_base.api).list(std::move(nickname), page, limit);
+    };
+    contactTickets.create = [this](QString nickname, QString contactId, QJsonObject body) {
+        return TicketApi(m_base.api).createFromContact(
+            std::move(nickname), std::move(contactId), std::move(body));
+    };
+    m_customers.setTickets(std::move(contactTickets));
+    // The global search finds people, customers and suppliers through the contacts' search.
+    m_shell.setContactSearch([this](QString nickname, QString q, int page, int limit, int types) {
+        return m_customers.contacts().search(std::move(nickname), std::move(q), page, limit, types);
+    });
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }
@@ -154,6 +173,10 @@ QString AppServices::page() const
         return u"inbox"_s;
     if (s.size() == 3 && s.at(1) == u"tickets")
         return u"ticket"_s;
+    if (s.size() == 2 && s.at(1) == u"contacts")
+        return u"contacts"_s;
+    if (s.size() == 3 && s.at(1) == u"contacts" && s.at(2) == u"view")
+        return u"contact"_s;
     if (!CustomerSettingsRules::screenOf(m_base.router.path()).isEmpty())
         return u"customerSettings"_s;
     if (s.size() == 2 && s.at(1) == u"roles")

@@ -2,7 +2,9 @@
 #include "customers/CustomerServices.h"
 
 #include "core/Router.h"
+#include "customers/contacts/ContactListViewModel.h"
 #include "customers/customfields/attributes/AttributeListViewModel.h"
+#include "customers/picker/ContactPickerModel.h"
 #include "customers/CustomersLogging.h"
 #include "customers/customfields/editor/CustomFieldEditorViewModel.h"
 #include "customers/customfields/input/CustomFieldFormModel.h"
@@ -17,6 +19,10 @@ CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService 
     , m_router(router)
     , m_toasts(toasts)
     , m_confirm(confirm)
+    , m_contacts(api)
+    , m_associatedContacts(api)
+    , m_countries(api)
+    , m_currencies(api)
     , m_attributes(api)
     , m_attributeTypes(api)
     , m_customFields(api)
@@ -32,6 +38,25 @@ void CustomerServices::followRoute()
 {
     const QString to = CustomerSettingsRules::redirectOf(m_router.path());
     if (!to.isEmpty()) m_router.replace(to);
+}
+
+ContactListViewModel *CustomerServices::contactListViewModel(QObject *page)
+{
+    PagedListModel::Options options(m_router);
+    options.confirm = &m_confirm;
+    options.toasts = &m_toasts;
+    return new ContactListViewModel(m_contacts, options, page);
+}
+
+ContactPageViewModel *CustomerServices::contactPageViewModel(QObject *page)
+{
+    return new ContactPageViewModel(
+        m_contacts, m_associatedContacts, m_tickets, m_router, m_confirm, page);
+}
+
+ContactPickerModel *CustomerServices::contactPicker(QObject *owner, int type)
+{
+    return new ContactPickerModel(m_contacts, m_router.currentNickname(), type, owner);
 }
 
 AttributeListViewModel *CustomerServices::attributeListViewModel(QObject *page)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "customers/api/ContactApis.h"
+#include "customers/contacts/ContactPageViewModel.h"
 #include "customers/customfields/api/CustomFieldApis.h"
 
 #include <QObject>
@@ -10,6 +12,8 @@
 
 class ApiClient;
 class AttributeListViewModel;
+class ContactListViewModel;
+class ContactPickerModel;
 class ConfirmDialogService;
 class CustomFieldEditorViewModel;
 class CustomFieldFormModel;
@@ -26,6 +30,8 @@ class CustomerServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
+    Q_MOC_INCLUDE("customers/contacts/ContactListViewModel.h")
+    Q_MOC_INCLUDE("customers/picker/ContactPickerModel.h")
     Q_MOC_INCLUDE("customers/customfields/attributes/AttributeListViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/editor/CustomFieldEditorViewModel.h")
     Q_MOC_INCLUDE("customers/customfields/input/CustomFieldFormModel.h")
@@ -34,10 +40,27 @@ public:
         ConfirmDialogService &confirm, QObject *parent = nullptr);
     ~CustomerServices() override;
 
+    ContactApi &contacts() { return m_contacts; }
+    AssociatedContactApi &associatedContacts() { return m_associatedContacts; }
+    CountryApi &countries() { return m_countries; }
+    CurrencyApi &currencies() { return m_currencies; }
     AttributeApi &attributes() { return m_attributes; }
     AttributeTypeApi &attributeTypes() { return m_attributeTypes; }
     CustomFieldApi &customFields() { return m_customFields; }
     CustomFieldValueApi &customFieldValues() { return m_customFieldValues; }
+
+    /// What the contact screens need from the tickets feature (set by AppServices).
+    void setTickets(ContactPageViewModel::Tickets tickets) { m_tickets = std::move(tickets); }
+
+    /// The contact list of the organisation in the address, owned by \a page;
+    /// its page loads it (OListPage).
+    Q_INVOKABLE ContactListViewModel *contactListViewModel(QObject *page);
+    /// The contact page of the address's `id`, owned by \a page; its page starts it.
+    Q_INVOKABLE ContactPageViewModel *contactPageViewModel(QObject *page);
+    /// A search picker over records of \a type (0 people, 1 customer
+    /// organisations, 2 suppliers), owned by \a owner. Ticket creation and the
+    /// detail panel choose contacts with it.
+    Q_INVOKABLE ContactPickerModel *contactPicker(QObject *owner, int type);
 
     // View models of the pages, owned by \a page; each loads on creation.
     Q_INVOKABLE AttributeListViewModel *attributeListViewModel(QObject *page);
@@ -70,6 +93,11 @@ private:
     Router &m_router;
     ToastService &m_toasts;
     ConfirmDialogService &m_confirm;
+    ContactPageViewModel::Tickets m_tickets;
+    ContactApi m_contacts;
+    AssociatedContactApi m_associatedContacts;
+    CountryApi m_countries;
+    CurrencyApi m_currencies;
     AttributeApi m_attributes;
     AttributeTypeApi m_attributeTypes;
     CustomFieldApi m_customFields;

@@ -63,7 +63,9 @@ ShellViewModel *ShellServices::shellViewModel(QObject *shell)
 
 GlobalSearchViewModel *ShellServices::globalSearchViewModel(QObject *shell)
 {
-    return new GlobalSearchViewModel(m_base.api, m_base.router, 300, shell);
+    auto *vm = new GlobalSearchViewModel(m_base.api, m_base.router, 300, shell);
+    vm->setContactSearch(m_contactSearch);
+    return vm;
 }
 
 QString ShellServices::organisationName(const QString &nickname) const

@@ -6,6 +6,11 @@
 #include "shell/layout/ToastService.h"
 #include "shell/live/LiveServices.h"
 
+#include "service/ApiResponse.h"
+
+#include <functional>
+#include <qcorotask.h>
+
 #include <QObject>
 #include <qqmlintegration.h>
 
@@ -47,6 +52,13 @@ public:
     /// The shell's own view models, owned by the shell item.
     Q_INVOKABLE ShellViewModel *shellViewModel(QObject *shell);
     Q_INVOKABLE GlobalSearchViewModel *globalSearchViewModel(QObject *shell);
+    /// The contacts' search that the global search uses (see GlobalSearchViewModel).
+    void setContactSearch(std::function<QCoro::Task<ApiResponse>(
+            QString nickname, QString q, int page, int limit, int types)>
+            search)
+    {
+        m_contactSearch = std::move(search);
+    }
     /// The stored organisation's display name, else the nickname.
     Q_INVOKABLE QString organisationName(const QString &nickname) const;
 
@@ -62,4 +74,5 @@ private:
     NotificationBell m_bell;
     AvailabilityHook m_availability;
     LiveServices m_live;
+    std::function<QCoro::Task<ApiResponse>(QString, QString, int, int, int)> m_contactSearch;
 };

@@ -35,6 +35,8 @@ AppShell {
                 workspace: "WorkspacePlaceholderPage.qml",
                 customerSettings: "CustomerSettingsRoute.qml",
                 knowledgeBase: "KnowledgeBaseRoute.qml",
+                contacts: "ContactsRoute.qml",
+                contact: "ContactRoute.qml",
             })[s.app.page] || "SectionPlaceholderPage.qml")
         // Another organisation is another page (and view model), even on the same route.
         readonly property string nickname: s.app.router.nickname

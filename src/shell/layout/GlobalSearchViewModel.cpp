@@ -162,6 +162,13 @@ void GlobalSearchViewModel::setResults(QList<SearchRules::Result> results)
     Q_EMIT stateChanged();
 }
 
+namespace {
+QCoro::Task<ApiResponse> localFailure(QString text)
+{
+    co_return ApiResponse::localFailure(text);
+}
+} // namespace
+
 QCoro::Task<ApiResponse> GlobalSearchViewModel::request(
     Kind kind, const QString &nickname, const QString &q)
 {
@@ -173,8 +180,8 @@ QCoro::Task<ApiResponse> GlobalSearchViewModel::request(
     case Kind::Customer:
     case Kind::Supplier: {
         const int type = kind == Kind::Contact ? 0 : kind == Kind::Customer ? 1 : 2;
-        return m_api.orgCall(nickname, u"/api/contacts/search"_s,
-            { { u"page"_s, 1 }, { u"limit"_s, 8 }, { u"types"_s, QString::number(type) }, { u"q"_s, q } });
+        if (!m_contactSearch) return localFailure(u"Contact search is not available"_s);
+        return m_contactSearch(nickname, q, 1, 8, type);
     }
     case Kind::Agent: {
         const auto org = m_api.organisation(nickname);

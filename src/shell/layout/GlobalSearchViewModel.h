@@ -7,6 +7,8 @@
 
 #include <QAbstractListModel>
 #include <QTimer>
+
+#include <functional>
 #include <qcorotask.h>
 #include <qqmlintegration.h>
 
@@ -41,6 +43,11 @@ public:
         FirstInGroupRole,
     };
 
+    /// The contacts' search operation (page, limit, one type), lent by the
+    /// customers feature.
+    using ContactSearch = std::function<QCoro::Task<ApiResponse>(
+        QString nickname, QString q, int page, int limit, int types)>;
+
     /// \a debounceMs: the wait after the last keystroke before searching.
     GlobalSearchViewModel(ApiClient &api, Router &router, int debounceMs = 300, QObject *parent = nullptr);
 
@@ -57,6 +64,9 @@ public:
     int selectedIndex() const { return m_selected; }
     QString statusText() const;
     QList<SearchRules::Result> results() const { return m_results; }
+
+    /// Without one the people, customer and supplier groups stay empty.
+    void setContactSearch(ContactSearch search) { m_contactSearch = std::move(search); }
 
     Q_INVOKABLE void openDialog();
     Q_INVOKABLE void close();
@@ -87,6 +97,7 @@ private:
 
     ApiClient &m_api;
     Router &m_router;
+    ContactSearch m_contactSearch;
     QTimer m_debounce;
     bool m_open = false;
     QString m_query;

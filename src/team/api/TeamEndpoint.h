@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "service/ApiClient.h"
+#include "service/Endpoint.h"
 
-#include <QStringList>
-
-/// The request plumbing the team service objects share: look up the
-/// organisation, put ids into the path as single segments, send through
-/// ApiClient.
+/// The team service objects' name for the shared request plumbing, plus the
+/// stricter reading of answers that roles and permissions need.
 namespace TeamEndpoint {
 
-enum class Scope {
-    OrganisationQuery, // organization_id=<id> first in the query
-    NoOrganisationQuery,
-};
+using Endpoint::invalidIdText;
+using Endpoint::isPathId;
+using Endpoint::Scope;
+using Endpoint::send;
+using Endpoint::url;
 
 /// A 2xx answer whose envelope says `success: true`. The role and
 /// permission answers are read only when the flag is there: a missing flag
@@ -24,22 +22,5 @@ bool confirmed(const ApiResponse &answer);
 /// arrived, else the answer's own message (ApiResponse::message), else
 /// \a fallback.
 QString failureText(const ApiResponse &answer, const QString &fallback);
-
-/// The failure for an id that would not name one path segment.
-QString invalidIdText();
-/// True when \a id can stand as one path segment (not empty, ".", "..").
-bool isPathId(const QString &id);
-
-/// <server_url><path>?<query>, where "{org}" in \a pathTemplate is the
-/// organisation's id and each "{}" the next of \a ids, percent-encoded.
-/// No value when an id is not a usable path segment.
-std::optional<QUrl> url(const Organisation &organisation, QStringView pathTemplate,
-    const QStringList &ids, Scope scope, const QueryItems &query);
-
-/// One organisation request. Fails at once, sending nothing, with
-/// "Organization not found" when \a nickname has no record, or with
-/// invalidIdText() for an unusable id.
-QCoro::Task<ApiResponse> send(ApiClient &api, const QString &nickname, QStringView pathTemplate,
-    const QStringList &ids, Scope scope, const QueryItems &query, RequestOptions options);
 
 } // namespace TeamEndpoint

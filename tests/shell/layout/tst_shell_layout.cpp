@@ -245,6 +245,13 @@ private Q_SLOTS:
                 obj({ { u"id"_s, u"s2"_s }, { u"name"_s, u"Open"_s } }) }));
 
         GlobalSearchViewModel search(*h.api, h.router, 0);
+        // The contacts' search is lent by another feature; here it sends what that one does.
+        QList<int> contactTypes;
+        search.setContactSearch([&](QString nickname, QString q, int page, int limit, int types) {
+            contactTypes << types;
+            return h.api->orgCall(nickname, u"/api/contacts/search"_s,
+                { { u"page"_s, page }, { u"limit"_s, limit }, { u"types"_s, types }, { u"q"_s, q } });
+        });
         search.openDialog();
         QVERIFY(search.isOpen());
         QCOMPARE(search.statusText(), u"Type to search tickets, contacts, customers, agents and more…"_s);
@@ -262,6 +269,7 @@ private Q_SLOTS:
                 u"/api/organizations/org-1/agent?page=1&limit=6&q=print"_s,
                 u"/api/ticket-status?organization_id=org-1&page=1&limit=50"_s }));
 
+        QCOMPARE(contactTypes, (QList<int> { 0, 1, 2 }));
         // Failing contact searches are skipped; t1 from the agents is dropped.
         QStringList ids;
         for (const auto &r : search.results())

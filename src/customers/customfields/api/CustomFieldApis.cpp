@@ -2,10 +2,10 @@
 #include "customers/customfields/api/CustomFieldApis.h"
 
 #include "service/ApiClient.h"
-#include "tickets/api/Endpoint.h"
+#include "service/Endpoint.h"
 
 using namespace Qt::Literals::StringLiterals;
-using TicketEndpoint::Scope;
+using Endpoint::Scope;
 
 // --- attributes -------------------------------------------------------------
 
@@ -17,39 +17,39 @@ QCoro::Task<ApiResponse> AttributeApi::list(
         query.append({ u"types"_s, type });
     query.append({ u"page"_s, page });
     query.append({ u"limit"_s, limit });
-    return TicketEndpoint::send(m_api, nickname, u"/api/attribute/list", {},
+    return Endpoint::send(m_api, nickname, u"/api/attribute/list", {},
         Scope::OrganisationQuery, query, RequestOptions::get(std::move(abort)));
 }
 
 QCoro::Task<ApiResponse> AttributeApi::get(QString nickname, QString id, int type)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
+    return Endpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
         { { u"id"_s, id }, { u"attribute_type"_s, type } }, RequestOptions::get());
 }
 
 QCoro::Task<ApiResponse> AttributeApi::create(QString nickname, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
+    return Endpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
         {}, RequestOptions::json("POST", body));
 }
 
 QCoro::Task<ApiResponse> AttributeApi::update(
     QString nickname, QString id, int type, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
+    return Endpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
         { { u"id"_s, id }, { u"attribute_type"_s, type } }, RequestOptions::json("PUT", body));
 }
 
 QCoro::Task<ApiResponse> AttributeApi::remove(QString nickname, QString id, int type)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
+    return Endpoint::send(m_api, nickname, u"/api/attribute", {}, Scope::OrganisationQuery,
         { { u"id"_s, id }, { u"attribute_type"_s, type } }, RequestOptions::bare("DELETE"));
 }
 
 QCoro::Task<ApiResponse> AttributeTypeApi::getType(QString nickname, int type, AbortToken abort)
 {
     const std::optional<Organisation> organisation = m_api.organisation(nickname);
-    if (!organisation) return TicketEndpoint::failure(ApiClient::organisationNotFound());
+    if (!organisation) return Endpoint::failure(ApiClient::organisationNotFound());
     const QUrl url = ApiClient::orgUrl(*organisation, u"/api/attribute/type"_s,
         { { u"type"_s, type }, { u"organization_id"_s, organisation->id } }, false);
     return m_api.orgRequest(url, RequestOptions::get(std::move(abort)));
@@ -60,7 +60,7 @@ QCoro::Task<ApiResponse> AttributeTypeApi::getType(QString nickname, int type, A
 QCoro::Task<ApiResponse> CustomFieldApi::getAll(
     QString nickname, QString entityType, AbortToken abort)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields", {},
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields", {},
         Scope::OrganisationQuery, { { u"entity_type"_s, entityType } },
         RequestOptions::get(std::move(abort)));
 }
@@ -68,32 +68,32 @@ QCoro::Task<ApiResponse> CustomFieldApi::getAll(
 QCoro::Task<ApiResponse> CustomFieldApi::active(
     QString nickname, QString entityType, AbortToken abort)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields/active", {},
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields/active", {},
         Scope::OrganisationQuery, { { u"entity_type"_s, entityType } },
         RequestOptions::get(std::move(abort)));
 }
 
 QCoro::Task<ApiResponse> CustomFieldApi::create(QString nickname, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields", {},
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields", {},
         Scope::OrganisationQuery, {}, RequestOptions::json("POST", body));
 }
 
 QCoro::Task<ApiResponse> CustomFieldApi::update(QString nickname, QString id, QJsonObject body)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields/{}", { id },
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields/{}", { id },
         Scope::OrganisationQuery, {}, RequestOptions::json("PUT", body));
 }
 
 QCoro::Task<ApiResponse> CustomFieldApi::remove(QString nickname, QString id)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields/{}", { id },
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields/{}", { id },
         Scope::OrganisationQuery, {}, RequestOptions::bare("DELETE"));
 }
 
 QCoro::Task<ApiResponse> CustomFieldApi::toggle(QString nickname, QString id)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-fields/{}/toggle-active", { id },
+    return Endpoint::send(m_api, nickname, u"/api/custom-fields/{}/toggle-active", { id },
         Scope::OrganisationQuery, {}, RequestOptions::bare("PUT"));
 }
 
@@ -102,7 +102,7 @@ QCoro::Task<ApiResponse> CustomFieldApi::toggle(QString nickname, QString id)
 QCoro::Task<ApiResponse> CustomFieldValueApi::get(
     QString nickname, QString entityType, QString entityId, AbortToken abort)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-field-values/{}/{}",
+    return Endpoint::send(m_api, nickname, u"/api/custom-field-values/{}/{}",
         { entityType, entityId }, Scope::OrganisationQuery, {},
         RequestOptions::get(std::move(abort)));
 }
@@ -110,7 +110,7 @@ QCoro::Task<ApiResponse> CustomFieldValueApi::get(
 QCoro::Task<ApiResponse> CustomFieldValueApi::update(
     QString nickname, QString entityType, QString entityId, QList<CustomFieldValueEntry> entries)
 {
-    return TicketEndpoint::send(m_api, nickname, u"/api/custom-field-values/{}/{}",
+    return Endpoint::send(m_api, nickname, u"/api/custom-field-values/{}/{}",
         { entityType, entityId }, Scope::OrganisationQuery, {},
         RequestOptions::json("PUT", CustomFieldValueEntry::toJsonArray(entries)));
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tickets/api/Endpoint.h"
+#include "service/Endpoint.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace TicketEndpoint {
+namespace Endpoint {
 
 QString invalidIdText()
 {
@@ -53,4 +53,4 @@ QCoro::Task<ApiResponse> send(ApiClient &api, const QString &nickname, QStringVi
     return api.orgRequest(*target, std::move(options));
 }
 
-} // namespace TicketEndpoint
+} // namespace Endpoint
