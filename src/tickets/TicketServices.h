@@ -54,6 +54,10 @@ public:
         /// The shared input of one custom field (a QML file of the custom-field
         /// feature); the edit form falls back to a text box when unset.
         QUrl customFieldInput;
+        /// A search picker of contact records of one type (0 people, 1 customer
+        /// organisations) owned by \a owner, and the control that shows it.
+        std::function<QObject *(QObject *owner, int type)> contactPicker;
+        QUrl contactPickerInput;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 

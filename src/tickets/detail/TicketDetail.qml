@@ -570,23 +570,73 @@ Rectangle {
                         : (currentIndex > 0 ? currentText : (editDialog.form.assigneeName || "Selected"))
                     onActivated: { editDialog.form.assigneeId = currentValue; editDialog.formChanged() }
                 }
-                OLabel { text: "Customer" }
-                RowLayout {
-                    Layout.fillWidth: true
-                    OLabel {
+                Repeater {
+                    // Customer (a customer organisation) and contact (a person), searched
+                    // through the contacts' picker when the application offers one.
+                    model: [
+                        { key: "customer", type: 1, label: "Customer", placeholder: "Select customer", search: "Search customer…" },
+                        { key: "contact", type: 0, label: "Contact", placeholder: "Select contact", search: "Search contact…" }
+                    ]
+                    ColumnLayout {
+                        id: choice
+                        required property var modelData
+                        readonly property string idKey: modelData.key + "Id"
+                        readonly property string nameKey: modelData.key + "Name"
                         Layout.fillWidth: true
-                        text: editDialog.form.customerId ? (editDialog.form.customerName || editDialog.form.customerId) : "Select customer"
+                        spacing: Theme.spacingXs
+                        OLabel { text: choice.modelData.label; visible: !pickerLoader.item }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Loader {
+                                id: pickerLoader
+                                Layout.fillWidth: true
+                                property QtObject picker: null
+                                function showCurrent() {
+                                    if (picker) picker.select(editDialog.form[choice.idKey] || "", editDialog.form[choice.nameKey] || "")
+                                }
+                                Component.onCompleted: {
+                                    if (page.viewModel.contactPickerInput.toString() === "") return
+                                    picker = page.viewModel.contactPicker(pickerLoader, choice.modelData.type)
+                                    if (!picker) return
+                                    showCurrent()
+                                    setSource(page.viewModel.contactPickerInput, {
+                                        picker: picker, label: choice.modelData.label,
+                                        placeholderText: choice.modelData.placeholder,
+                                        searchPlaceholder: choice.modelData.search
+                                    })
+                                }
+                                Connections {
+                                    target: editDialog
+                                    function onVisibleChanged() { if (editDialog.visible) pickerLoader.showCurrent() }
+                                }
+                                Connections {
+                                    target: pickerLoader.item
+                                    ignoreUnknownSignals: true
+                                    function onChosen(id, label) {
+                                        editDialog.form[choice.idKey] = id
+                                        editDialog.form[choice.nameKey] = label
+                                        editDialog.formChanged()
+                                    }
+                                }
+                            }
+                            OLabel {
+                                visible: !pickerLoader.item
+                                Layout.fillWidth: true
+                                text: editDialog.form[choice.idKey] ? (editDialog.form[choice.nameKey] || editDialog.form[choice.idKey]) : choice.modelData.placeholder
+                            }
+                            OButton {
+                                Layout.alignment: Qt.AlignBottom
+                                text: "Clear " + choice.modelData.key
+                                enabled: !!editDialog.form[choice.idKey]
+                                onClicked: {
+                                    editDialog.form[choice.idKey] = ""
+                                    editDialog.form[choice.nameKey] = ""
+                                    editDialog.formChanged()
+                                    if (pickerLoader.picker) pickerLoader.picker.clearSelection()
+                                }
+                            }
+                        }
                     }
-                    OButton { text: "Clear customer"; enabled: !!editDialog.form.customerId; onClicked: { editDialog.form.customerId = ""; editDialog.formChanged() } }
-                }
-                OLabel { text: "Contact" }
-                RowLayout {
-                    Layout.fillWidth: true
-                    OLabel {
-                        Layout.fillWidth: true
-                        text: editDialog.form.contactId ? (editDialog.form.contactName || editDialog.form.contactId) : "Select contact"
-                    }
-                    OButton { text: "Clear contact"; enabled: !!editDialog.form.contactId; onClicked: { editDialog.form.contactId = ""; editDialog.formChanged() } }
                 }
                 OLabel { text: "Fields"; visible: page.viewModel.editFieldsLoading || page.viewModel.editFields.length > 0 }
                 OLabel { visible: page.viewModel.editFieldsLoading; text: "Loading fields…" }

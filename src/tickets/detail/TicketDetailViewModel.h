@@ -75,6 +75,7 @@ class TicketDetailViewModel : public QObject {
     Q_PROPERTY(QVariantList editFields READ editFields NOTIFY editFieldsChanged)
     Q_PROPERTY(bool editFieldsLoading READ editFieldsLoading NOTIFY editFieldsChanged)
     Q_PROPERTY(QUrl fieldInput READ fieldInput CONSTANT)
+    Q_PROPERTY(QUrl contactPickerInput READ contactPickerInput CONSTANT)
 public:
     /// The custom fields of tickets, handed in by the application (the
     /// custom-field feature sits above the tickets).
@@ -101,6 +102,9 @@ public:
         /// Asks before a participant is removed; removal goes ahead unasked when unset.
         ConfirmDialogService *confirm = nullptr;
         Fields fields;
+        /// The edit form's customer and contact search (see TicketServices::Outside).
+        std::function<QObject *(QObject *owner, int type)> contactPicker;
+        QUrl contactPickerInput;
         /// Puts text on the clipboard; the system clipboard when unset.
         std::function<void(const QString &)> copy;
     };
@@ -180,6 +184,13 @@ public:
     QVariantList editFields() const;
     bool editFieldsLoading() const { return m_editFieldsLoading; }
     QUrl fieldInput() const { return m_deps.fields.input; }
+    QUrl contactPickerInput() const { return m_deps.contactPicker ? m_deps.contactPickerInput : QUrl(); }
+    /// A search picker of records of \a type (0 people, 1 customer
+    /// organisations) owned by \a owner; null when the application offers none.
+    Q_INVOKABLE QObject *contactPicker(QObject *owner, int type) const
+    {
+        return m_deps.contactPicker ? m_deps.contactPicker(owner, type) : nullptr;
+    }
 
 Q_SIGNALS:
     void ticketChanged();
