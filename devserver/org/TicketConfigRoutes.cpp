@@ -394,13 +394,19 @@ void registerTicketConfigRoutes(Router &router, Services &s)
             const QJsonObject b = r.jsonObject();
             FieldErrors errors;
             const QString projectId = body::string(b, u"project_id"_s, 64).value_or(QString());
-            const QString title = body::string(b, u"title"_s, 255).value_or(QString()).trimmed();
+            // Bug titles count after trimming: 2 to 500 characters.
+            const QString title = body::string(b, u"title"_s, 2000).value_or(QString()).trimmed();
             const QString description
                 = body::string(b, u"description"_s, 20000).value_or(QString());
             const auto project = s.db->one(
                 u"SELECT * FROM projects WHERE id = ? AND org_id = ?"_s, { projectId, ctx.orgId });
             if (!project) errors.add(u"project_id"_s, u"Choose a project"_s);
-            if (title.isEmpty()) errors.add(u"title"_s, u"Title is required"_s);
+            if (title.isEmpty())
+                errors.add(u"title"_s, u"Title is required"_s);
+            else if (title.size() < 2)
+                errors.add(u"title"_s, u"Give the bug a title of at least 2 characters."_s);
+            else if (title.size() > 500)
+                errors.add(u"title"_s, u"Titles are limited to 500 characters."_s);
             errors.throwIfAny();
             QString issueKey;
             {

@@ -123,6 +123,14 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
               return CustomFieldValueApi(m_base.api).update(
                   std::move(nickname), u"ticket"_s, std::move(ticketId), std::move(entries));
           };
+    // The custom-field feature's own input control, shown by the edit form.
+    ticketsOutside.customFieldInput
+        = QUrl(u"qrc:/Ombrel/Customers/customfields/input/CustomFieldInput.qml"_s);
+    // The contacts' search picker, for the edit form's customer and contact.
+    ticketsOutside.contactPicker = [this](QObject *owner, int type) -> QObject * {
+        return m_customers.contactPicker(owner, type);
+    };
+    ticketsOutside.contactPickerInput = QUrl(u"qrc:/Ombrel/Customers/picker/ContactSearchPicker.qml"_s);
     ticketsOutside.ticketFields = [this](QString nickname) {
         return activeTicketFields(m_base.api, std::move(nickname));
     };

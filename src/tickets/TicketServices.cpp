@@ -56,9 +56,13 @@ TicketDetailViewModel *TicketServices::detailViewModel(QObject *page)
     deps.toasts = m_shell.toasts();
     deps.scheduler = &Scheduler::system();
     deps.router = &m_base.router;
+    deps.confirm = m_shell.confirm();
     deps.fields.activeDefinitions = m_outside.ticketFieldDefinitions;
     deps.fields.values = m_outside.ticketFieldValues;
     deps.fields.saveValues = m_outside.saveTicketFieldValues;
+    deps.fields.input = m_outside.customFieldInput;
+    deps.contactPicker = m_outside.contactPicker;
+    deps.contactPickerInput = m_outside.contactPickerInput;
     auto *vm = new TicketDetailViewModel(std::move(deps), page);
     LiveNotifications &hub = m_shell.live().live();
     connect(&hub, &LiveNotifications::ticketHubMessage, vm, &TicketDetailViewModel::handleHubMessage);

@@ -7,6 +7,7 @@
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
+#include <QUrl>
 #include <QVariantList>
 #include <QObject>
 #include <qcorotask.h>
@@ -60,6 +61,13 @@ public:
         std::function<QCoro::Task<QList<TicketContactChoice>>(
             QString nickname, int type, QString text)>
             findContacts;
+        /// The shared input of one custom field (a QML file of the custom-field
+        /// feature); the edit form falls back to a text box when unset.
+        QUrl customFieldInput;
+        /// A search picker of contact records of one type (0 people, 1 customer
+        /// organisations) owned by \a owner, and the control that shows it.
+        std::function<QObject *(QObject *owner, int type)> contactPicker;
+        QUrl contactPickerInput;
     };
     void setOutside(Outside outside) { m_outside = std::move(outside); }
 

@@ -209,6 +209,35 @@ private Q_SLOTS:
         QCOMPARE(m_http.get(org(u"acme"_s, u"/knowledge-base/"_s + id), m_demo).status, 404);
     }
 
+    // A bug title counts after trimming: 2 to 500 characters pass, and only a passed
+    // hand-off adds a link.
+    void handoffTitleLimits_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("status");
+        QTest::newRow("one letter in spaces") << u"  x  "_s << 422;
+        QTest::newRow("501") << QString(501, u'a') << 422;
+        QTest::newRow("500 with spaces around") << u"  "_s + QString(500, u'b') + u"  "_s << 201;
+    }
+    void handoffTitleLimits()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, status);
+        const QString project
+            = m_http.get(org(u"acme"_s, u"/organizations/"_s + m_acmeId + u"/projects"_s), m_demo)
+                  .json()[u"data"_s][0][u"id"_s].toString();
+        QVERIFY(!project.isEmpty());
+        const QString ticket = m_http.get(org(u"acme"_s, u"/tickets"_s, u"filter_type=all&limit=1"_s), m_demo)
+                                   .json()[u"data"_s][u"items"_s][0][u"id"_s].toString();
+        QVERIFY(!ticket.isEmpty());
+        const QUrl links = org(u"acme"_s, u"/organizations/"_s + m_acmeId + u"/tickets/"_s + ticket + u"/links"_s);
+        const qsizetype before = m_http.get(links, m_demo).json()[u"data"_s].toArray().size();
+        const HttpResult r = m_http.postJson(org(u"acme"_s, u"/tickets/"_s + ticket + u"/pass-to-project"_s),
+            QJsonObject { { u"project_id"_s, project }, { u"title"_s, title }, { u"description"_s, u""_s } }, m_demo);
+        QCOMPARE(r.status, status);
+        QCOMPARE(m_http.get(links, m_demo).json()[u"data"_s].toArray().size(), before + (status == 201 ? 1 : 0));
+    }
+
     // Roles belong to one organisation; writes need the role permission; the
     // role-permission paths, which name no organisation, refuse another
     // organisation's role.

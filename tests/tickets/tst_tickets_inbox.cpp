@@ -210,6 +210,77 @@ private Q_SLOTS:
         QTEST(Inbox::relativeTime(seconds), "text");
     }
 
+    void compactTimes_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("tablet");
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("zero") << qint64(0) << u"1s"_s << u"1 second ago"_s;
+        QTest::newRow("seconds") << qint64(45) << u"45s"_s << u"45 seconds ago"_s;
+        QTest::newRow("minute") << qint64(60) << u"1m"_s << u"1 minute ago"_s;
+        QTest::newRow("hours") << qint64(3 * 3600 + 59) << u"3h"_s << u"3 hours ago"_s;
+        QTest::newRow("days") << qint64(6 * 86400) << u"6d"_s << u"6 days ago"_s;
+        QTest::newRow("weeks") << qint64(7 * 86400 * 2) << u"2w"_s << u"2 weeks ago"_s;
+        QTest::newRow("months") << qint64(86400 * 95) << u"3mo"_s << u"3 months ago"_s;
+        QTest::newRow("years") << qint64(86400 * 800) << u"2y"_s << u"2 years ago"_s;
+    }
+    void compactTimes()
+    {
+        QFETCH(qint64, seconds);
+        QTEST(Inbox::shortRelativeTime(seconds), "tablet");
+        QTEST(Inbox::wordRelativeTime(seconds), "phone");
+    }
+
+    void layoutForWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("phone") << 767 << u"phone"_s;
+        QTest::newRow("tablet from 768") << 768 << u"tablet"_s;
+        QTest::newRow("tablet to 1399") << 1399 << u"tablet"_s;
+        QTest::newRow("desktop") << 1400 << u"desktop"_s;
+    }
+    void layoutForWidth()
+    {
+        QFETCH(int, width);
+        QTEST(Inbox::layoutName(Inbox::layoutForWidth(width)), "layout");
+    }
+
+    // One view model, three ways of opening a ticket.
+    void openingPerLayout()
+    {
+        Rig rig;
+        rig.router.navigate(u"/acme/tickets?filter=Open"_s);
+        QJsonArray items { ticket(u"t1"_s, u"Open"_s, 3), ticket(u"t2"_s) };
+        rig.org.setDefault("GET", u"/api/tickets"_s, FakeService::Answer::ok(QJsonObject { { u"items"_s, items },
+            { u"pagination"_s, QJsonObject { { u"total"_s, 2 } } } }));
+        auto vm = rig.make();
+        vm->setLayoutName(u"tablet"_s);
+        vm->start(u"acme"_s);
+        QTRY_COMPARE(vm->rows()->rowCount(), 2);
+        const QModelIndex first = vm->rows()->index(0);
+        QCOMPARE(vm->rows()->data(first, InboxRowModel::StatusRole).toString(), u"Open"_s);
+
+        // Tablet: a tab, not read marked; maximised until the last tab closes.
+        vm->openRow(0);
+        QCOMPARE(vm->selectedTab(), u"t1"_s);
+        QCOMPARE(vm->rows()->rows().first().unreadCount, 3);
+        vm->toggleMaximized();
+        QVERIFY(vm->maximized());
+        vm->closeTab(u"t1"_s);
+        QVERIFY(!vm->maximized());
+
+        // Phone: the ticket's own page, with the way back.
+        vm->setLayoutName(u"phone"_s);
+        const QString inbox = rig.router.location();
+        vm->openRow(1);
+        QCOMPARE(rig.router.path(), u"/acme/tickets/t2"_s);
+        QCOMPARE(rig.router.queryMap().value(u"from"_s).toString(), inbox);
+        QVERIFY(vm->tabList().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(rig.org.count("PUT", u"/api/tickets/t1/read"_s), 0);
+    }
+
     void slaChips()
     {
         TicketRowView row;

@@ -171,11 +171,11 @@ QString editProblem(const EditForm &form, const QList<EditField> &fields)
 }
 
 QJsonObject editBody(
-    const EditForm &before, const EditForm &after, const QString &openId, bool isOpenLocked)
+    const EditForm &before, const EditForm &after, const QString &openId, bool isOpenLocked, bool isBugLocked)
 {
     QJsonObject body { { u"title"_s, after.title.trimmed() },
         { u"description"_s, after.description.trimmed() }, { u"priority"_s, after.priority } };
-    if (!after.statusId.isEmpty() && after.statusId != before.statusId
+    if (!isBugLocked && !after.statusId.isEmpty() && after.statusId != before.statusId
         && !(isOpenLocked && after.statusId == openId))
         body.insert(u"status_id"_s, after.statusId);
     const auto choice = [&body](const QString &key, const QString &was, const QString &now) {

@@ -98,9 +98,10 @@ QString editProblem(const EditForm &form, const QList<EditField> &fields);
 /// The update body: title, description and priority always; status, assignee,
 /// customer and contact only when changed. A choice cleared on purpose
 /// (unassigned, no customer, no contact) is sent as null; the status is never
-/// cleared. The Open status is left out while \a openLocked.
+/// cleared. The Open status is left out while \a openLocked, and any status
+/// change while \a bugLocked (an open linked bug holds the status).
 QJsonObject editBody(const EditForm &before, const EditForm &after, const QString &openStatusId,
-    bool openLocked);
+    bool openLocked, bool bugLocked);
 
 /// The lines "Copy" puts on the clipboard.
 QString copyText(const Ticket &ticket, const QString &createdAtText);

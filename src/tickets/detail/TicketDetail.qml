@@ -24,6 +24,8 @@ Rectangle {
     property var openLink: function (url) {}
 
     readonly property bool wide: (Window.width > 0 ? Window.width : width) >= 1400
+    /// The ticket's own page on a wide window keeps the participants beside the conversation.
+    readonly property bool sidePanel: wide && !embedded
     readonly property var t: viewModel.ticket
 
     color: Theme.background
@@ -102,7 +104,6 @@ Rectangle {
                     }
                     OButton {
                         id: menuButton
-                        visible: !(page.wide && !page.embedded)
                         text: "Actions"
                         onClicked: actions.open()
                         B.Menu {
@@ -118,13 +119,20 @@ Rectangle {
                             OMenuItem { text: "Forward"; onTriggered: forwardDialog.open() }
                             OMenuItem {
                                 text: page.viewModel.inProject ? "Already in a project" : "Pass to project"
-                                enabled: false // the hand-off dialog comes with the participant panel
+                                enabled: page.viewModel.loaded && !page.viewModel.inProject
+                                onTriggered: page.viewModel.openHandoff()
                             }
                             OMenuItem {
                                 text: page.viewModel.copied ? "Copied!" : "Copy"
                                 onTriggered: page.viewModel.copyDetails()
                             }
-                            OMenuItem { text: "Participants"; onTriggered: detailsDialog.open() }
+                            OMenuItem {
+                                text: "Participants"
+                                visible: !page.sidePanel
+                                height: visible ? implicitHeight : 0
+                                onTriggered: participantSheet.open()
+                            }
+                            OMenuItem { text: "Add participant"; onTriggered: page.viewModel.people.openAdd() }
                             OMenuItem {
                                 text: "Close"
                                 visible: page.embedded && page.onClose !== null
@@ -308,8 +316,99 @@ Rectangle {
                 ticketId: page.ticketId
                 openLink: page.openLink
             }
+
+            // Participants, beside the conversation on the ticket's own page
+            Rectangle {
+                visible: page.sidePanel
+                Layout.fillHeight: true
+                Layout.preferredWidth: 300
+                color: Theme.surface
+                border.color: Theme.border
+                B.ScrollView {
+                    anchors { fill: parent; margins: Theme.spacingM }
+                    contentWidth: availableWidth
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: Theme.spacingS
+                        OLabel {
+                            text: "Participants (" + page.viewModel.people.count + ")"
+                            font.bold: true
+                            Accessible.role: Accessible.Heading
+                        }
+                        ParticipantList {
+                            Layout.fillWidth: true
+                            people: page.viewModel.people
+                            work: page.viewModel.linkedWork
+                            panel: true
+                            showCustomer: true
+                            customer: page.t.customer || ""
+                            contact: page.t.contact || ""
+                        }
+                    }
+                }
+            }
         }
     }
+
+    // The participant sheet where there is no room for the panel
+    Item {
+        id: participantSheet
+        anchors.fill: parent
+        visible: false
+        z: 10
+        function open() { visible = true; sheetClose.forceActiveFocus() }
+        function close() { visible = false }
+        Keys.onEscapePressed: close()
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#66000000"
+            Accessible.role: Accessible.Button
+            Accessible.name: "Close participants"
+            Accessible.onPressAction: participantSheet.close()
+            MouseArea { anchors.fill: parent; onClicked: participantSheet.close() }
+        }
+        Rectangle {
+            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+            width: Math.min(360, parent.width)
+            color: Theme.surface
+            border.color: Theme.border
+            MouseArea { anchors.fill: parent } // keeps clicks from the backdrop
+            B.ScrollView {
+                anchors { fill: parent; margins: Theme.spacingM }
+                contentWidth: availableWidth
+                ColumnLayout {
+                    width: parent.width
+                    spacing: Theme.spacingS
+                    RowLayout {
+                        Layout.fillWidth: true
+                        OLabel {
+                            Layout.fillWidth: true
+                            text: "Participants (" + page.viewModel.people.count + ")"
+                            font.bold: true
+                            Accessible.role: Accessible.Heading
+                        }
+                        OButton {
+                            id: sheetClose
+                            text: "✕"
+                            accessibleName: "Close participant sheet"
+                            Keys.onEscapePressed: participantSheet.close()
+                            onClicked: participantSheet.close()
+                        }
+                    }
+                    ParticipantList {
+                        Layout.fillWidth: true
+                        people: page.viewModel.people
+                        work: page.viewModel.linkedWork
+                    }
+                }
+            }
+        }
+    }
+
+    AddParticipantDialog { anchors.centerIn: parent; people: page.viewModel.people }
+    LinkDetailsDialog { anchors.centerIn: parent; work: page.viewModel.linkedWork }
+    ProjectHandoffDialog { anchors.centerIn: parent; handoff: page.viewModel.handoff }
 
     // Self-assign prompt
     B.Dialog {
@@ -436,7 +535,10 @@ Rectangle {
                 B.ComboBox {
                     id: editStatus
                     Layout.fillWidth: true
+                    // An open linked bug holds the status.
+                    enabled: !page.viewModel.bugLocked
                     Accessible.name: "Status"
+                    Accessible.description: page.viewModel.bugLocked ? page.viewModel.bugTitle : ""
                     model: page.viewModel.statuses
                     textRole: "name"
                     delegate: B.ItemDelegate {
@@ -447,6 +549,14 @@ Rectangle {
                         enabled: !modelData.locked
                         Accessible.name: text
                     }
+                }
+                OLabel {
+                    visible: page.viewModel.bugLocked
+                    Layout.fillWidth: true
+                    text: page.viewModel.bugTitle
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.fontSizeSmall
+                    color: Theme.textMuted
                 }
                 OLabel { text: "Assigned to" }
                 B.ComboBox {
@@ -460,42 +570,115 @@ Rectangle {
                         : (currentIndex > 0 ? currentText : (editDialog.form.assigneeName || "Selected"))
                     onActivated: { editDialog.form.assigneeId = currentValue; editDialog.formChanged() }
                 }
-                OLabel { text: "Customer" }
-                RowLayout {
-                    Layout.fillWidth: true
-                    OLabel {
+                Repeater {
+                    // Customer (a customer organisation) and contact (a person), searched
+                    // through the contacts' picker when the application offers one.
+                    model: [
+                        { key: "customer", type: 1, label: "Customer", placeholder: "Select customer", search: "Search customer…" },
+                        { key: "contact", type: 0, label: "Contact", placeholder: "Select contact", search: "Search contact…" }
+                    ]
+                    ColumnLayout {
+                        id: choice
+                        required property var modelData
+                        readonly property string idKey: modelData.key + "Id"
+                        readonly property string nameKey: modelData.key + "Name"
                         Layout.fillWidth: true
-                        text: editDialog.form.customerId ? (editDialog.form.customerName || editDialog.form.customerId) : "Select customer"
+                        spacing: Theme.spacingXs
+                        OLabel { text: choice.modelData.label; visible: !pickerLoader.item }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Loader {
+                                id: pickerLoader
+                                Layout.fillWidth: true
+                                property QtObject picker: null
+                                function showCurrent() {
+                                    if (picker) picker.select(editDialog.form[choice.idKey] || "", editDialog.form[choice.nameKey] || "")
+                                }
+                                Component.onCompleted: {
+                                    if (page.viewModel.contactPickerInput.toString() === "") return
+                                    picker = page.viewModel.contactPicker(pickerLoader, choice.modelData.type)
+                                    if (!picker) return
+                                    showCurrent()
+                                    setSource(page.viewModel.contactPickerInput, {
+                                        picker: picker, label: choice.modelData.label,
+                                        placeholderText: choice.modelData.placeholder,
+                                        searchPlaceholder: choice.modelData.search
+                                    })
+                                }
+                                Connections {
+                                    target: editDialog
+                                    function onVisibleChanged() { if (editDialog.visible) pickerLoader.showCurrent() }
+                                }
+                                Connections {
+                                    target: pickerLoader.item
+                                    ignoreUnknownSignals: true
+                                    function onChosen(id, label) {
+                                        editDialog.form[choice.idKey] = id
+                                        editDialog.form[choice.nameKey] = label
+                                        editDialog.formChanged()
+                                    }
+                                }
+                            }
+                            OLabel {
+                                visible: !pickerLoader.item
+                                Layout.fillWidth: true
+                                text: editDialog.form[choice.idKey] ? (editDialog.form[choice.nameKey] || editDialog.form[choice.idKey]) : choice.modelData.placeholder
+                            }
+                            OButton {
+                                Layout.alignment: Qt.AlignBottom
+                                text: "Clear " + choice.modelData.key
+                                enabled: !!editDialog.form[choice.idKey]
+                                onClicked: {
+                                    editDialog.form[choice.idKey] = ""
+                                    editDialog.form[choice.nameKey] = ""
+                                    editDialog.formChanged()
+                                    if (pickerLoader.picker) pickerLoader.picker.clearSelection()
+                                }
+                            }
+                        }
                     }
-                    OButton { text: "Clear customer"; enabled: !!editDialog.form.customerId; onClicked: { editDialog.form.customerId = ""; editDialog.formChanged() } }
-                }
-                OLabel { text: "Contact" }
-                RowLayout {
-                    Layout.fillWidth: true
-                    OLabel {
-                        Layout.fillWidth: true
-                        text: editDialog.form.contactId ? (editDialog.form.contactName || editDialog.form.contactId) : "Select contact"
-                    }
-                    OButton { text: "Clear contact"; enabled: !!editDialog.form.contactId; onClicked: { editDialog.form.contactId = ""; editDialog.formChanged() } }
                 }
                 OLabel { text: "Fields"; visible: page.viewModel.editFieldsLoading || page.viewModel.editFields.length > 0 }
                 OLabel { visible: page.viewModel.editFieldsLoading; text: "Loading fields…" }
                 Repeater {
                     model: page.viewModel.editFieldsLoading ? [] : page.viewModel.editFields
-                    ColumnLayout {
+                    Loader {
+                        id: fieldInput
                         required property var modelData
                         Layout.fillWidth: true
-                        OLabel {
-                            textFormat: Text.StyledText
-                            text: modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;")
-                                + (modelData.isRequired ? " <font color='red'>*</font>" : "")
+                        // The custom-field feature's shared input, else a plain text box.
+                        Component.onCompleted: {
+                            const d = modelData
+                            if (page.viewModel.fieldInput.toString() !== "")
+                                setSource(page.viewModel.fieldInput, {
+                                    label: d.label, fieldType: d.fieldType || "text", required: !!d.isRequired,
+                                    placeholder: d.placeholder || "", tooltip: d.tooltip || "",
+                                    options: d.options || [], value: d.value || ""
+                                })
+                            else
+                                sourceComponent = plainField
                         }
-                        B.TextField {
-                            Layout.fillWidth: true
-                            text: modelData.value
-                            placeholderText: modelData.placeholder || ""
-                            Accessible.name: modelData.label
-                            onTextEdited: page.viewModel.setEditFieldValue(modelData.id, text)
+                        Connections {
+                            target: fieldInput.item
+                            ignoreUnknownSignals: true
+                            function onEdited(value) { page.viewModel.setEditFieldValue(fieldInput.modelData.id, value) }
+                        }
+                        Component {
+                            id: plainField
+                            ColumnLayout {
+                                OLabel {
+                                    textFormat: Text.StyledText
+                                    text: fieldInput.modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                                        + (fieldInput.modelData.isRequired ? " <font color='red'>*</font>" : "")
+                                }
+                                B.TextField {
+                                    Layout.fillWidth: true
+                                    text: fieldInput.modelData.value
+                                    placeholderText: fieldInput.modelData.placeholder || ""
+                                    Accessible.name: fieldInput.modelData.label
+                                    onTextEdited: page.viewModel.setEditFieldValue(fieldInput.modelData.id, text)
+                                }
+                            }
                         }
                     }
                 }

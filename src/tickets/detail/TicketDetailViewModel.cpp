@@ -8,6 +8,9 @@
 #include "tickets/TicketsLogging.h"
 #include "tickets/api/TicketApi.h"
 #include "tickets/api/TicketConfigApis.h"
+#include "tickets/detail/LinkedWorkViewModel.h"
+#include "tickets/detail/ProjectHandoffViewModel.h"
+#include "tickets/detail/TicketParticipantsViewModel.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -37,6 +40,25 @@ TicketDetailViewModel::TicketDetailViewModel(Deps deps, QObject *parent)
     : QObject(parent)
     , m_deps(std::move(deps))
 {
+    TicketParticipantsViewModel::Deps people;
+    people.api = m_deps.api;
+    people.toasts = m_deps.toasts;
+    people.scheduler = m_deps.scheduler;
+    people.confirm = m_deps.confirm;
+    m_people = new TicketParticipantsViewModel(std::move(people), this);
+    m_work = new LinkedWorkViewModel(*m_deps.api, this);
+    m_handoff = new ProjectHandoffViewModel(*m_deps.api, m_deps.toasts, this);
+    // The bug lock follows the links.
+    connect(m_work, &LinkedWorkViewModel::linksChanged, this, &TicketDetailViewModel::statusChanged);
+    connect(m_people, &TicketParticipantsViewModel::participantsChanged, this,
+        &TicketDetailViewModel::participantsChanged);
+    // The assignee leads the participant list.
+    connect(this, &TicketDetailViewModel::ticketChanged, this, [this] {
+        m_people->setAssignee(
+            m_ticket.raw.value(u"assigned_agent_user_id").toString(), m_ticket.assignedAgentId);
+    });
+    // A hand-off changed the ticket (or may have): ticket, history and links again.
+    connect(m_handoff, &ProjectHandoffViewModel::ticketChanged, this, [this] { refreshTask(); });
 }
 
 TicketDetailViewModel::~TicketDetailViewModel()
@@ -104,8 +126,8 @@ QCoro::Task<> TicketDetailViewModel::loadTicket()
     m_loaded = false;
     m_descriptionExpanded = false;
     m_history.clear();
-    m_participants.clear();
-    m_links.clear();
+    m_people->setTicket(nick, id);
+    m_work->setTicket(nick, id);
     m_selfAssignPrompt = false;
     m_editOpen = false;
     Q_EMIT ticketChanged();
@@ -115,7 +137,7 @@ QCoro::Task<> TicketDetailViewModel::loadTicket()
     Q_EMIT selfAssignChanged();
     Q_EMIT editChanged();
     raiseChatRefresh();
-    loadLinks(seq);
+    m_work->load();
 
     // 2. The ticket.
     TicketApi tickets(*m_deps.api);
@@ -132,7 +154,7 @@ QCoro::Task<> TicketDetailViewModel::loadTicket()
     m_loaded = true;
     Q_EMIT ticketChanged();
     Q_EMIT statusChanged();
-    loadParticipants(seq);
+    m_people->load();
     loadHistory(seq);
 
     // 4. Opening it tells us whether to offer it to the agent.
@@ -167,35 +189,6 @@ QCoro::Task<> TicketDetailViewModel::loadHistory(quint64 seq)
     Q_EMIT statusChanged(); // the Open lock follows the history
 }
 
-QCoro::Task<> TicketDetailViewModel::loadParticipants(quint64 seq)
-{
-    QPointer<TicketDetailViewModel> self(this);
-    const ApiResponse res
-        = co_await ParticipantApi(*m_deps.api).listTicketParticipants(m_nickname, m_ticketId, 1, 10);
-    if (!self || seq != m_seq) co_return;
-    if (!res.isSuccess()) {
-        qCWarning(lcTickets) << "[tickets] participants failed:" << res.errorText();
-        co_return;
-    }
-    m_participants.clear();
-    for (const QJsonValue &v : res.items()) m_participants.append(TicketParticipant::fromJson(v.toObject()));
-    Q_EMIT participantsChanged();
-}
-
-QCoro::Task<> TicketDetailViewModel::loadLinks(quint64 seq)
-{
-    QPointer<TicketDetailViewModel> self(this);
-    const ApiResponse res = co_await TicketLinkApi(*m_deps.api).list(m_nickname, m_ticketId);
-    if (!self || seq != m_seq) co_return;
-    if (!res.isSuccess()) {
-        qCWarning(lcTickets) << "[tickets] links failed:" << res.errorText();
-        co_return;
-    }
-    m_links.clear();
-    for (const QJsonValue &v : res.items()) m_links.append(TicketLink::fromJson(v.toObject()));
-    Q_EMIT statusChanged(); // the bug lock follows the links
-}
-
 QCoro::Task<> TicketDetailViewModel::refreshTask()
 {
     QPointer<TicketDetailViewModel> self(this);
@@ -222,10 +215,10 @@ QCoro::Task<> TicketDetailViewModel::refreshTask()
     m_loaded = true;
     Q_EMIT ticketChanged();
     Q_EMIT statusChanged();
-    loadParticipants(seq);
+    m_people->load();
     loadHistory(seq);
     // A bug finished elsewhere lifts the lock: the links come along.
-    loadLinks(seq);
+    m_work->load();
 }
 
 void TicketDetailViewModel::handleHubMessage(const QJsonObject &message)
@@ -350,7 +343,7 @@ QCoro::Task<> TicketDetailViewModel::selfAssign()
     }
     Q_EMIT ticketUpdated(m_ticketId);
     raiseChatRefresh();
-    loadParticipants(seq);
+    m_people->load();
 }
 
 // Takes status, assignee, SLA and status id from a fresh read.
@@ -435,7 +428,7 @@ QCoro::Task<> TicketDetailViewModel::forwardTask(QString agentId)
     co_await takeAssignment(seq);
     if (!self || seq != m_seq) co_return;
     raiseChatRefresh();
-    loadParticipants(seq);
+    m_people->load();
 }
 
 // --- edit ----------------------------------------------------------------------
@@ -552,7 +545,7 @@ QCoro::Task<> TicketDetailViewModel::saveEditTask(Detail::EditForm form)
     }
     m_editSaving = true;
     Q_EMIT editChanged();
-    const QJsonObject body = Detail::editBody(currentForm(), form, openStatusId(), openLocked());
+    const QJsonObject body = Detail::editBody(currentForm(), form, openStatusId(), openLocked(), bugLocked());
     const ApiResponse res = co_await TicketApi(*m_deps.api).update(m_nickname, m_ticketId, body);
     if (!self) co_return;
     if (seq != m_seq) {
@@ -693,13 +686,10 @@ QVariantList TicketDetailViewModel::timelineList() const
     return out;
 }
 
-QVariantList TicketDetailViewModel::participantList() const
+void TicketDetailViewModel::openHandoff()
 {
-    QVariantList out;
-    for (const TicketParticipant &p : m_participants)
-        out.append(QVariantMap { { u"id"_s, p.id }, { u"name"_s, p.userName }, { u"email"_s, p.userEmail },
-            { u"agent"_s, p.type == TicketParticipant::Agent } });
-    return out;
+    if (!m_loaded || inProject()) return;
+    m_handoff->openFor(m_nickname, m_ticket);
 }
 
 void TicketDetailViewModel::raiseChatRefresh()
@@ -711,4 +701,14 @@ void TicketDetailViewModel::raiseChatRefresh()
 void TicketDetailViewModel::toast(const QString &title, const QString &kind)
 {
     if (m_deps.toasts) m_deps.toasts->show(title, kind);
+}
+
+QVariantList TicketDetailViewModel::participantList() const
+{
+    return m_people->participantList();
+}
+
+QList<TicketLink> TicketDetailViewModel::links() const
+{
+    return m_work->links();
 }

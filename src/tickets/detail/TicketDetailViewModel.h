@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <qcorotask.h>
@@ -16,7 +17,11 @@
 #include <functional>
 
 class ApiClient;
+class ConfirmDialogService;
 class KeyValueStore;
+class LinkedWorkViewModel;
+class ProjectHandoffViewModel;
+class TicketParticipantsViewModel;
 class Router;
 class Scheduler;
 class ToastService;
@@ -30,6 +35,12 @@ class TicketDetailViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the tickets' wiring")
+    Q_MOC_INCLUDE("tickets/detail/LinkedWorkViewModel.h")
+    Q_MOC_INCLUDE("tickets/detail/ProjectHandoffViewModel.h")
+    Q_MOC_INCLUDE("tickets/detail/TicketParticipantsViewModel.h")
+    Q_PROPERTY(TicketParticipantsViewModel *people READ people CONSTANT)
+    Q_PROPERTY(LinkedWorkViewModel *linkedWork READ linkedWork CONSTANT)
+    Q_PROPERTY(ProjectHandoffViewModel *handoff READ handoff CONSTANT)
     Q_PROPERTY(QString ticketId READ ticketId NOTIFY ticketChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY ticketChanged)
     Q_PROPERTY(QVariantMap ticket READ ticketMap NOTIFY ticketChanged)
@@ -63,6 +74,8 @@ class TicketDetailViewModel : public QObject {
     Q_PROPERTY(QVariantMap editInitial READ editInitial NOTIFY editChanged)
     Q_PROPERTY(QVariantList editFields READ editFields NOTIFY editFieldsChanged)
     Q_PROPERTY(bool editFieldsLoading READ editFieldsLoading NOTIFY editFieldsChanged)
+    Q_PROPERTY(QUrl fieldInput READ fieldInput CONSTANT)
+    Q_PROPERTY(QUrl contactPickerInput READ contactPickerInput CONSTANT)
 public:
     /// The custom fields of tickets, handed in by the application (the
     /// custom-field feature sits above the tickets).
@@ -75,6 +88,9 @@ public:
         std::function<QCoro::Task<ApiResponse>(
             QString nickname, QString ticketId, QList<CustomFieldValueEntry> entries)>
             saveValues;
+        /// The shared input control of one field (label, fieldType, required,
+        /// placeholder, tooltip, options, value; `edited(value)`).
+        QUrl input;
     };
     struct Deps {
         Deps() = default;
@@ -83,7 +99,12 @@ public:
         ToastService *toasts = nullptr;
         Scheduler *scheduler = nullptr;
         Router *router = nullptr;
+        /// Asks before a participant is removed; removal goes ahead unasked when unset.
+        ConfirmDialogService *confirm = nullptr;
         Fields fields;
+        /// The edit form's customer and contact search (see TicketServices::Outside).
+        std::function<QObject *(QObject *owner, int type)> contactPicker;
+        QUrl contactPickerInput;
         /// Puts text on the clipboard; the system clipboard when unset.
         std::function<void(const QString &)> copy;
     };
@@ -113,6 +134,12 @@ public:
     /// The route page's back control: \a from when it is a path of this organisation.
     Q_INVOKABLE void goBack(const QString &from);
     Q_INVOKABLE void refresh() { refreshTask(); }
+    /// "Pass to project": prefilled from the ticket; nothing when it is in a project already.
+    Q_INVOKABLE void openHandoff();
+
+    TicketParticipantsViewModel *people() const { return m_people; }
+    LinkedWorkViewModel *linkedWork() const { return m_work; }
+    ProjectHandoffViewModel *handoff() const { return m_handoff; }
 
     /// A live event of the ticket channel.
     void handleHubMessage(const QJsonObject &message);
@@ -127,14 +154,15 @@ public:
     QString statusTone() const { return Detail::statusTone(statusLabel()); }
     QString openStatusId() const { return Detail::openStatusId(m_statuses); }
     bool openLocked() const { return Detail::openLocked(openStatusId(), m_history); }
-    bool bugLocked() const { return Detail::bugLock(m_links).locked; }
-    QString bugRef() const { return Detail::bugLock(m_links).ref; }
+    bool bugLocked() const { return Detail::bugLock(links()).locked; }
+    QString bugRef() const { return Detail::bugLock(links()).ref; }
     QString bugTitle() const { return Detail::bugLockedTitle(bugRef()); }
-    bool inProject() const { return Detail::bugLock(m_links).inProject; }
+    bool inProject() const { return Detail::bugLock(links()).inProject; }
     QVariantList slaLines() const;
     QVariantList timelineList() const;
     bool historyLoading() const { return m_historyLoading; }
     QVariantList participantList() const;
+    QList<TicketLink> links() const;
     bool progressOpen() const { return m_progressOpen; }
     void setProgressOpen(bool open);
     bool descriptionExpanded() const { return m_descriptionExpanded; }
@@ -155,6 +183,14 @@ public:
     QVariantMap editInitial() const;
     QVariantList editFields() const;
     bool editFieldsLoading() const { return m_editFieldsLoading; }
+    QUrl fieldInput() const { return m_deps.fields.input; }
+    QUrl contactPickerInput() const { return m_deps.contactPicker ? m_deps.contactPickerInput : QUrl(); }
+    /// A search picker of records of \a type (0 people, 1 customer
+    /// organisations) owned by \a owner; null when the application offers none.
+    Q_INVOKABLE QObject *contactPicker(QObject *owner, int type) const
+    {
+        return m_deps.contactPicker ? m_deps.contactPicker(owner, type) : nullptr;
+    }
 
 Q_SIGNALS:
     void ticketChanged();
@@ -175,8 +211,6 @@ private:
     QCoro::Task<> loadStatusesAndSettings();
     QCoro::Task<> loadTicket();
     QCoro::Task<> loadHistory(quint64 seq);
-    QCoro::Task<> loadParticipants(quint64 seq);
-    QCoro::Task<> loadLinks(quint64 seq);
     QCoro::Task<> refreshTask();
     QCoro::Task<> changeStatus(QString statusId);
     QCoro::Task<> selfAssign();
@@ -201,8 +235,9 @@ private:
     QList<TicketStatus> m_statuses;
     TicketSettings m_settings;
     QList<StatusHistoryEntry> m_history;
-    QList<TicketLink> m_links;
-    QList<TicketParticipant> m_participants;
+    TicketParticipantsViewModel *m_people = nullptr;
+    LinkedWorkViewModel *m_work = nullptr;
+    ProjectHandoffViewModel *m_handoff = nullptr;
     bool m_historyLoading = false;
     bool m_progressOpen = false;
     bool m_descriptionExpanded = false;

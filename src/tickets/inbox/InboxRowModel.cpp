@@ -26,14 +26,15 @@ QVariant InboxRowModel::data(const QModelIndex &index, int role) const
     case IdRole: return t.id;
     case NumberRole: return t.ticketNumber;
     case TitleRole: return t.displayTitle();
-    case StatusRole: return Inbox::statusText(t, m_showingOpen);
+    case StatusRole:
+        return m_layout == Inbox::Layout::Desktop ? Inbox::statusText(t, m_showingOpen) : Inbox::compactStatusText(t);
     case PreviewRole: return t.lastMessagePreview;
     case AssigneeRole: return t.assignedAgentName;
     case CustomerRole: return t.customerLabel();
     case ContactRole: return t.contactName;
     case PriorityRole: return t.priority;
     case PriorityLabelRole: return TicketPriority::cardLabel(t.priority);
-    case SlaRole: return Inbox::slaChip(t);
+    case SlaRole: return m_layout == Inbox::Layout::Desktop ? Inbox::slaChip(t) : Inbox::compactSlaChip(t);
     case SlaBreachedRole: return t.slaResolution.state == SlaClockState::State::Breached;
     case FieldsRole: {
         QVariantList chips;
@@ -44,9 +45,17 @@ QVariant InboxRowModel::data(const QModelIndex &index, int role) const
         return chips;
     }
     case TimeRole: {
-        const QDateTime when = QDateTime::fromString(Inbox::cardTime(t), Qt::ISODateWithMs);
+        const bool desktop = m_layout == Inbox::Layout::Desktop;
+        const QDateTime when
+            = QDateTime::fromString(desktop ? Inbox::cardTime(t) : Inbox::compactCardTime(t), Qt::ISODateWithMs);
         if (!when.isValid()) return QString();
-        return Inbox::relativeTime(qMax<qint64>(0, (m_clock.nowMs() - when.toMSecsSinceEpoch()) / 1000));
+        const qint64 seconds = qMax<qint64>(0, (m_clock.nowMs() - when.toMSecsSinceEpoch()) / 1000);
+        switch (m_layout) {
+        case Inbox::Layout::Phone: return Inbox::wordRelativeTime(seconds);
+        case Inbox::Layout::Tablet: return Inbox::shortRelativeTime(seconds);
+        case Inbox::Layout::Desktop: break;
+        }
+        return Inbox::relativeTime(seconds);
     }
     case UnreadRole: return t.unreadCount;
     }
@@ -75,6 +84,14 @@ void InboxRowModel::setShowingOpen(bool showingOpen)
     if (m_showingOpen == showingOpen) return;
     m_showingOpen = showingOpen;
     if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { StatusRole });
+}
+
+void InboxRowModel::setLayout(Inbox::Layout layout)
+{
+    if (m_layout == layout) return;
+    m_layout = layout;
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { StatusRole, SlaRole, TimeRole });
 }
 
 void InboxRowModel::setUnread(const QString &ticketId, int count)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tickets/inbox/InboxRules.h"
 #include "tickets/records/TicketRecords.h"
 
 #include <QAbstractListModel>
@@ -42,6 +43,8 @@ public:
     void reset(QList<TicketRowView> rows);
     /// Whether the user is looking at open tickets on purpose (no "In Progress").
     void setShowingOpen(bool showingOpen);
+    /// Status, SLA chip and time are worded per layout.
+    void setLayout(Inbox::Layout layout);
     void setUnread(const QString &ticketId, int count);
     /// Times are relative: call now and then so that "Just now" ages.
     void refreshTimes();
@@ -50,4 +53,5 @@ private:
     Clock &m_clock;
     QList<TicketRowView> m_rows;
     bool m_showingOpen = false;
+    Inbox::Layout m_layout = Inbox::Layout::Desktop;
 };

@@ -192,6 +192,91 @@ QString cardTime(const TicketRowView &row)
     return {};
 }
 
+Layout layoutForWidth(int width)
+{
+    if (width < TabletMinWidth) return Layout::Phone;
+    if (width < DesktopMinWidth) return Layout::Tablet;
+    return Layout::Desktop;
+}
+
+QString layoutName(Layout layout)
+{
+    switch (layout) {
+    case Layout::Phone: return u"phone"_s;
+    case Layout::Tablet: return u"tablet"_s;
+    case Layout::Desktop: break;
+    }
+    return u"desktop"_s;
+}
+
+Layout layoutFromName(const QString &name)
+{
+    if (name == "phone"_L1) return Layout::Phone;
+    if (name == "tablet"_L1) return Layout::Tablet;
+    return Layout::Desktop;
+}
+
+QString compactStatusText(const TicketRowView &row)
+{
+    return row.ticketStatusName.trimmed().isEmpty() ? u"—"_s : row.ticketStatusName;
+}
+
+QString compactSlaChip(const TicketRowView &row)
+{
+    using State = SlaClockState::State;
+    const SlaClockState &sla = row.slaResolution;
+    if (row.slaPolicyName.isEmpty() || !row.showsSla() || sla.state == State::None
+        || sla.state == State::Met)
+        return {};
+    if (sla.state == State::Breached) {
+        const auto over = sla.minutesOver();
+        return over ? u"SLA "_s + formatSlaDuration(*over) + u" over"_s : u"SLA breached"_s;
+    }
+    const auto left = sla.minutesLeft();
+    return left ? u"SLA "_s + formatSlaDuration(*left) + u" left"_s : u"SLA running"_s;
+}
+
+namespace {
+struct Step {
+    double limit; // 0: no limit
+    QStringView suffix;
+    QStringView word;
+};
+constexpr Step kSteps[] = { { 60, u"s", u"second" }, { 60, u"m", u"minute" }, { 24, u"h", u"hour" },
+    { 7, u"d", u"day" }, { 4.34, u"w", u"week" }, { 12, u"mo", u"month" }, { 0, u"y", u"year" } };
+
+// Walks the steps until the value fits under one; the step it stops at.
+std::pair<qint64, const Step *> walk(qint64 seconds)
+{
+    double value = double(qMax<qint64>(0, seconds));
+    for (const Step &step : kSteps) {
+        if (step.limit == 0 || value < step.limit) return { qMax<qint64>(1, qint64(value)), &step };
+        value /= step.limit;
+    }
+    return { 1, &kSteps[std::size(kSteps) - 1] };
+}
+} // namespace
+
+QString shortRelativeTime(qint64 seconds)
+{
+    const auto [n, step] = walk(seconds);
+    return QString::number(n) + step->suffix.toString();
+}
+
+QString wordRelativeTime(qint64 seconds)
+{
+    const auto [n, step] = walk(seconds);
+    return QString::number(n) + u' ' + step->word.toString() + (n > 1 ? u"s"_s : QString()) + u" ago"_s;
+}
+
+QString compactCardTime(const TicketRowView &row)
+{
+    for (const QString *t : { &row.activityAt, &row.lastMessageAt, &row.updatedAt, &row.createdAt }) {
+        if (!t->isEmpty()) return *t;
+    }
+    return {};
+}
+
 QString firstRowTime(const QList<TicketRowView> &rows)
 {
     return rows.isEmpty() ? QString() : cardTime(rows.first());

@@ -121,6 +121,25 @@ QString cardTime(const TicketRowView &row);
 /// The time the poll compares: last message, update, activity, creation.
 QString firstRowTime(const QList<TicketRowView> &rows);
 
+/// The three arrangements of the inbox, by window width.
+enum class Layout { Phone, Tablet, Desktop };
+inline constexpr int TabletMinWidth = 768;
+inline constexpr int DesktopMinWidth = 1400;
+Layout layoutForWidth(int width);
+QString layoutName(Layout layout);
+Layout layoutFromName(const QString &name);
+
+/// Tablet and phone cards: the status name, else "—".
+QString compactStatusText(const TicketRowView &row);
+/// The SLA chip of a tablet or phone card; empty when there is none.
+QString compactSlaChip(const TicketRowView &row);
+/// Tablet: "45s", "3m", "2h", "5d", "3w", "2mo", "1y".
+QString shortRelativeTime(qint64 elapsedSeconds);
+/// Phone: "45 seconds ago", "1 minute ago", ... "2 years ago".
+QString wordRelativeTime(qint64 elapsedSeconds);
+/// The time tablet and phone cards are dated by: activity, last message, update, creation.
+QString compactCardTime(const TicketRowView &row);
+
 /// The live-event merge for page 1: moves the row of \a ticketId to the top
 /// with the event's time, preview and unread count. False when the row is
 /// not there.

@@ -19,7 +19,18 @@ Item {
     /// Opens a link of a message outside the program.
     property var openLink: function (url) {}
 
-    Component.onCompleted: viewModel.start(nickname)
+    /// Phone under 768 px, tablet under 1400 px, else desktop, by the window's width.
+    readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property string layout: windowWidth < 768 ? "phone" : windowWidth < 1400 ? "tablet" : "desktop"
+    readonly property bool desktop: layout === "desktop"
+    readonly property bool phone: layout === "phone"
+    readonly property bool hasTabs: !phone && page.viewModel.tabs.length > 0
+
+    onLayoutChanged: viewModel.layout = layout
+    Component.onCompleted: {
+        viewModel.layout = layout
+        viewModel.start(nickname)
+    }
 
     InboxFilterDialog {
         parent: page
@@ -34,7 +45,7 @@ Item {
         Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: 240
-            visible: page.width >= 900
+            visible: page.desktop
             color: Theme.surface
             border.color: Theme.border
 
@@ -91,11 +102,12 @@ Item {
             }
         }
 
-        // The list of one page.
+        // The list of one page (hidden while a tablet shows its ticket maximised).
         ColumnLayout {
             Layout.fillHeight: true
-            Layout.fillWidth: page.viewModel.tabs.length === 0
-            Layout.preferredWidth: page.viewModel.tabs.length === 0 ? -1 : 420
+            visible: !(page.hasTabs && page.viewModel.maximized)
+            Layout.fillWidth: !page.hasTabs
+            Layout.preferredWidth: !page.hasTabs ? -1 : page.desktop ? 420 : 340
             Layout.margins: Theme.spacingL
             spacing: Theme.spacingM
 
@@ -110,6 +122,7 @@ Item {
                         font.bold: true
                     }
                     OLabel {
+                        visible: !page.phone
                         text: qsTr("Browse, filter, and manage support tickets.")
                         color: Theme.textMuted
                         elide: Text.ElideRight
@@ -154,26 +167,60 @@ Item {
                 }
             }
 
-            RowLayout {
+            // Tablet and phone: the filters as a row of chips with their counters.
+            ListView {
+                id: chips
+                visible: !page.desktop
                 Layout.fillWidth: true
-                OTextField {
-                    id: search
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("Filter tickets...")
-                    text: page.viewModel.searchText
-                    onTextChanged: if (page.viewModel.searchText !== text) page.viewModel.searchText = text
+                implicitHeight: 34
+                orientation: ListView.Horizontal
+                spacing: Theme.spacingXs
+                clip: true
+                model: page.viewModel.filters
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Filters")
+                delegate: B.AbstractButton {
+                    id: chip
+                    required property var modelData
+                    readonly property bool current: modelData.key === page.viewModel.filter
+                    height: 30
+                    width: chipRow.implicitWidth + 2 * Theme.spacingM
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.count > 0 ? modelData.label + " (" + modelData.count + ")" : modelData.label
+                    Accessible.onPressAction: clicked()
+                    onClicked: page.viewModel.setFilter(modelData.key)
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.current ? Theme.accent : Theme.surfaceMuted
+                        border.width: chip.visualFocus ? 2 : 0
+                        border.color: Theme.focusRing
+                    }
+                    contentItem: Row {
+                        id: chipRow
+                        spacing: Theme.spacingXs
+                        leftPadding: Theme.spacingM
+                        OLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.label
+                            color: chip.current ? Theme.textOnAccent : Theme.text
+                        }
+                        OLabel {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: chip.modelData.count > 0
+                            text: chip.modelData.count
+                            font.bold: true
+                            color: chip.current ? Theme.textOnAccent : Theme.textMuted
+                        }
+                    }
                 }
-                OSelect {
-                    id: filterChoice
-                    visible: page.width < 900
-                    Layout.preferredWidth: 200
-                    model: page.viewModel.filters
-                    textRole: "label"
-                    valueRole: "key"
-                    accessibleName: qsTr("Filter")
-                    currentIndex: count > 0 ? indexOfValue(page.viewModel.filter) : -1
-                    onActivated: index => page.viewModel.setFilter(valueAt(index))
-                }
+            }
+
+            OTextField {
+                id: search
+                Layout.fillWidth: true
+                placeholderText: qsTr("Filter tickets...")
+                text: page.viewModel.searchText
+                onTextChanged: if (page.viewModel.searchText !== text) page.viewModel.searchText = text
             }
 
             B.ProgressBar {
@@ -269,11 +316,11 @@ Item {
             }
         }
 
-        // Opened tickets.
+        // Opened tickets (the phone opens them on their own page).
         ColumnLayout {
             Layout.fillHeight: true
             Layout.fillWidth: true
-            visible: page.viewModel.tabs.length > 0
+            visible: page.hasTabs
             spacing: 0
 
             Rectangle {
@@ -353,7 +400,9 @@ Item {
                         nickname: page.nickname
                         ticketId: page.viewModel.selectedTab
                         embedded: true
+                        isMaximized: page.viewModel.maximized
                         onClose: function () { page.viewModel.closeTab(detail.ticketId) }
+                        onToggleMaximize: page.desktop ? null : function () { page.viewModel.toggleMaximized() }
                         openLink: page.openLink
                     }
                 }

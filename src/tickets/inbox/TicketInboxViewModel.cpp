@@ -175,6 +175,13 @@ QList<TicketRowView> TicketInboxViewModel::readRows(const ApiResponse &response)
 
 void TicketInboxViewModel::setRows(QList<TicketRowView> rows, int total, int totalPages)
 {
+    // On a tablet the tabs belong to the list: an empty list closes them.
+    if (rows.isEmpty() && m_layout == Inbox::Layout::Tablet && (!m_tabs.isEmpty() || m_maximized)) {
+        m_tabs.clear();
+        m_selectedTab.clear();
+        m_maximized = false;
+        Q_EMIT tabsChanged();
+    }
     m_rows.reset(std::move(rows));
     m_total = total;
     m_totalPages = qMax(1, totalPages);
@@ -567,11 +574,38 @@ void TicketInboxViewModel::onRouteChanged()
     reload();
 }
 
+void TicketInboxViewModel::setLayoutName(const QString &name)
+{
+    const Inbox::Layout layout = Inbox::layoutFromName(name);
+    if (layout == m_layout) return;
+    m_layout = layout;
+    m_rows.setLayout(layout);
+    if (layout != Inbox::Layout::Tablet && m_maximized) {
+        m_maximized = false;
+        Q_EMIT tabsChanged();
+    }
+    Q_EMIT layoutChanged();
+}
+
+void TicketInboxViewModel::toggleMaximized()
+{
+    if (m_selectedTab.isEmpty() && !m_maximized) return;
+    m_maximized = !m_maximized;
+    Q_EMIT tabsChanged();
+}
+
 void TicketInboxViewModel::openRow(int row)
 {
     if (row < 0 || row >= m_rows.rows().size()) return;
     const TicketRowView ticket = m_rows.rows().at(row);
-    if (ticket.unreadCount > 0) {
+    if (m_layout == Inbox::Layout::Phone) {
+        // The ticket's page, told where to come back to (this page, as it is filtered).
+        const QString back = QString::fromLatin1(QUrl::toPercentEncoding(m_deps.router->location()));
+        m_deps.router->navigate(u'/' + m_nickname + u"/tickets/"_s
+            + QString::fromLatin1(QUrl::toPercentEncoding(ticket.id)) + u"?from="_s + back);
+        return;
+    }
+    if (m_layout == Inbox::Layout::Desktop && ticket.unreadCount > 0) {
         m_counts.unread = qMax(0, m_counts.unread - ticket.unreadCount);
         m_rows.setUnread(ticket.id, 0);
         for (auto &cached : m_cache) {
@@ -606,6 +640,7 @@ void TicketInboxViewModel::closeTab(const QString &id)
     if (m_selectedTab == id) {
         m_selectedTab = m_tabs.isEmpty() ? QString() : m_tabs.at(qMax<qsizetype>(0, index - 1)).id;
     }
+    if (m_tabs.isEmpty()) m_maximized = false;
     Q_EMIT tabsChanged();
 }
 

@@ -50,6 +50,10 @@ class TicketInboxViewModel : public QObject {
     /// The tickets opened beside the list: { id, number, title }.
     Q_PROPERTY(QVariantList tabs READ tabList NOTIFY tabsChanged)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY tabsChanged)
+    /// "desktop", "tablet" or "phone"; the page sets it from its width.
+    Q_PROPERTY(QString layout READ layoutName WRITE setLayoutName NOTIFY layoutChanged)
+    /// Tablet: the opened ticket takes the whole width.
+    Q_PROPERTY(bool maximized READ maximized NOTIFY tabsChanged)
     Q_PROPERTY(InboxFilterDialogModel *dialog READ dialog CONSTANT)
     Q_PROPERTY(bool dialogOpen READ dialogOpen NOTIFY dialogOpenChanged)
 public:
@@ -94,6 +98,10 @@ public:
     bool offersCreate() const { return m_filter == InboxFilter::Recently; }
     QVariantList tabList() const;
     QString selectedTab() const { return m_selectedTab; }
+    QString layoutName() const { return Inbox::layoutName(m_layout); }
+    void setLayoutName(const QString &name);
+    Inbox::Layout layout() const { return m_layout; }
+    bool maximized() const { return m_maximized; }
     const TicketCounts &counts() const { return m_counts; }
     const Inbox::AdvancedFilter &advanced() const { return m_advanced; }
     InboxPollScheduler &poller() { return m_poll; }
@@ -122,7 +130,10 @@ public:
     Q_INVOKABLE void newTicket();
 
     /// Opens the row's ticket in a tab beside the list (and marks it read).
+    /// Desktop: a tab beside the list, read marked. Tablet: a tab, unmarked.
+    /// Phone: the ticket's own page, which comes back here.
     Q_INVOKABLE void openRow(int row);
+    Q_INVOKABLE void toggleMaximized();
     Q_INVOKABLE void selectTab(const QString &id);
     Q_INVOKABLE void closeTab(const QString &id);
 
@@ -142,6 +153,7 @@ Q_SIGNALS:
     /// The inbox raises this after marking a ticket read, so that other views
     /// showing the ticket clear its count.
     void markedAsRead(const QString &ticketId);
+    void layoutChanged();
 
 private:
     enum class Channel { Page, Silent, Poll, Search };
@@ -225,4 +237,6 @@ private:
     Scheduler::Id m_silentTimer = 0;
     QList<Tab> m_tabs;
     QString m_selectedTab;
+    Inbox::Layout m_layout = Inbox::Layout::Desktop;
+    bool m_maximized = false;
 };
