@@ -3,6 +3,7 @@
 
 #include "service/ApiResponse.h"
 #include "service/CustomFieldValue.h"
+#include "tickets/conversation/DraftStore.h"
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
@@ -57,4 +58,5 @@ private:
     Foundation &m_base;
     ShellServices &m_shell;
     Outside m_outside;
+    DraftStore m_drafts;
 };

@@ -23,9 +23,19 @@ Rectangle {
     Component.onCompleted: viewModel.start(nickname, ticketId)
     onTicketIdChanged: viewModel.start(nickname, ticketId)
 
+    // Text put into the box by the program (a restored draft, the clear
+    // after a send) is not an edit of the agent's.
+    property bool settingText: false
+    function setEditorText(text) { settingText = true; editor.text = text; settingText = false }
+
     Connections {
         target: page.viewModel
-        function onComposerCleared() { editor.text = "" }
+        function onComposerCleared() { page.setEditorText("") }
+        function onDraftRestored(runs) {
+            let text = ""
+            for (const run of runs) text += run.t
+            page.setEditorText(text)
+        }
     }
 
     ColumnLayout {
@@ -365,8 +375,16 @@ Rectangle {
                     }
                     OButton { text: "Remove attachment"; onClicked: page.viewModel.dropAttachment() }
                 }
+                VoiceNoteBar {
+                    id: voiceBar
+                    Layout.fillWidth: true
+                    recorder: page.viewModel.voice
+                    uploading: page.viewModel.uploading
+                    onSendRequested: page.viewModel.sendVoice(editor.text)
+                }
                 RowLayout {
                     spacing: Theme.spacingS
+                    visible: !voiceBar.active
                     OButton {
                         text: "Reply"
                         primary: page.viewModel.mode === "reply"
@@ -378,6 +396,7 @@ Rectangle {
                         onClicked: page.viewModel.mode = "note"
                     }
                     OButton { text: "Attach File"; onClicked: fileDialog.open() }
+                    OButton { text: "Record voice message"; onClicked: page.viewModel.voice.record() }
                     B.ScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: Math.min(editor.implicitHeight, 120)
@@ -387,6 +406,7 @@ Rectangle {
                             wrapMode: TextEdit.Wrap
                             textFormat: TextEdit.PlainText
                             Accessible.name: placeholderText
+                            onTextChanged: if (!page.settingText) page.viewModel.draftEdited(text === "" ? [] : [{ "t": text }])
                             Keys.onEscapePressed: page.viewModel.cancelReply()
                             Keys.onReturnPressed: (event) => {
                                 if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
