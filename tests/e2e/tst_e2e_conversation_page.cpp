@@ -41,6 +41,14 @@ ComposerController *composerOf(QQuickItem *editor)
         if (auto *c = item->property("controller").value<ComposerController *>()) return c;
     return nullptr;
 }
+
+/// The conversation that composer belongs to.
+ChatViewModel *chatOf(QQuickItem *editor)
+{
+    for (QQuickItem *item = editor; item; item = item->parentItem())
+        if (auto *c = item->property("viewModel").value<ChatViewModel *>()) return c;
+    return nullptr;
+}
 } // namespace
 
 class TestE2eConversationPage : public QObject {
@@ -86,7 +94,8 @@ private Q_SLOTS:
         QQuickItem *editor = nullptr;
         QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
         auto *composer = composerOf(editor);
-        QVERIFY(composer);
+        auto *chat = chatOf(editor);
+        QVERIFY(composer && chat);
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled()); // connected
         editor->forceActiveFocus();
         type(&window, u"first line"_s);
@@ -100,6 +109,22 @@ private Q_SLOTS:
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"second *line* and `code`"_s));
         QTRY_COMPARE(composer->text(), QString());
         QCOMPARE(editor->property("length").toInt(), 0);
+
+        // "@" offers the ticket's participants; Tab puts the first in as a chip.
+        QTRY_VERIFY(!chat->participants().isEmpty());
+        type(&window, u"ask @"_s);
+        QTRY_VERIFY(composer->mentionOpen());
+        QVERIFY(!composer->mentionCandidates().isEmpty());
+        QVERIFY(Accessibility::find(window.rootObject(), u"Mention a participant"_s));
+        const QVariantMap first = composer->mentionCandidates().first().toMap();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(composer->text(), u"ask @"_s + first.value(u"name"_s).toString() + u' ');
+        QCOMPARE(composer->runs().at(1).toObject().value(u"m"_s).toObject().value(u"id"_s).toString(),
+            first.value(u"id"_s).toString());
+        QTest::keyClick(&window, Qt::Key_Backspace); // the space
+        QTest::keyClick(&window, Qt::Key_Backspace); // the whole chip
+        QCOMPARE(composer->text(), u"ask "_s);
+        composer->clear();
 
         // "Note" switches the composer to internal notes.
         QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Note"_s)));
@@ -138,7 +163,7 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
         auto *composer = composerOf(editor);
-        auto *chat = window.rootObject()->findChild<ChatViewModel *>();
+        auto *chat = chatOf(editor);
         QVERIFY(composer && chat);
         QTRY_VERIFY(chat->messages()->rowCount() > 0);
 

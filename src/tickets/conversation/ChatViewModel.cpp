@@ -271,6 +271,11 @@ QCoro::Task<> ChatViewModel::open(QString nickname, QString ticketId)
     m_model.setCurrentUser(!userId.isEmpty() ? userId : TokenClaims::userId(m_state.accessToken()));
     m_model.reset({});
     Q_EMIT historyChanged();
+    // The participants (mentions, read receipts) load beside the history and stay fresh.
+    m_participants.clear();
+    Q_EMIT participantsChanged();
+    loadParticipants();
+    m_participantsTimer.start();
     QPointer<ChatViewModel> self(this);
     co_await loadNewest(false);
     if (!self || m_stopped) co_return;
