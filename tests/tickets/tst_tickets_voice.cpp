@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Clock.h"
-#include "tickets/conversation/VoiceRecorder.h"
+#include "tickets/composer/VoiceRecorder.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -287,6 +287,11 @@ QCoro::Task<> ChatViewModel::open(QString nickname, QString ticketId)
     m_model.reset({});
     Q_EMIT historyChanged();
     restoreDraft();
+    // The participants (mentions, read receipts) load beside the history and stay fresh.
+    m_participants.clear();
+    Q_EMIT participantsChanged();
+    loadParticipants();
+    m_participantsTimer.start();
     QPointer<ChatViewModel> self(this);
     co_await loadNewest(false);
     if (!self || m_stopped) co_return;
@@ -633,6 +638,30 @@ void ChatViewModel::attachFile(UploadFile file)
 {
     m_attachment = std::move(file);
     Q_EMIT composeChanged();
+}
+
+QString ChatViewModel::attachmentKind() const
+{
+    if (!m_attachment) return {};
+    const QString type = m_attachment->mimeType();
+    if (type.startsWith(u"image/")) return u"image"_s;
+    if (type.startsWith(u"audio/")) return u"audio"_s;
+    if (type.startsWith(u"video/")) return u"video"_s;
+    return u"file"_s;
+}
+
+QString ChatViewModel::attachmentSize() const
+{
+    return m_attachment ? ConversationRules::formatSize(m_attachment->size()) : QString();
+}
+
+QVariantList ChatViewModel::participantList() const
+{
+    QVariantList list;
+    for (const TicketParticipant &p : m_participants)
+        list << QVariantMap { { u"user_id"_s, p.userId }, { u"user_name"_s, p.userName },
+            { u"user_email"_s, p.userEmail } };
+    return list;
 }
 
 void ChatViewModel::dropAttachment()

@@ -3,7 +3,7 @@
 
 #include "tickets/api/ChatUpload.h"
 #include "tickets/conversation/DraftStore.h"
-#include "tickets/conversation/VoiceRecorder.h"
+#include "tickets/composer/VoiceRecorder.h"
 #include "tickets/records/TicketRecords.h"
 
 #include <QAbstractListModel>
@@ -91,6 +91,11 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY composeChanged) // "reply" or "note"
     Q_PROPERTY(QString replyingTo READ replyingTo NOTIFY composeChanged)
     Q_PROPERTY(QString attachmentName READ attachmentName NOTIFY composeChanged)
+    /// "image", "audio", "video" or "file"; empty without an attachment.
+    Q_PROPERTY(QString attachmentKind READ attachmentKind NOTIFY composeChanged)
+    Q_PROPERTY(QString attachmentSize READ attachmentSize NOTIFY composeChanged)
+    /// The participants as { user_id, user_name, user_email }, for mentions.
+    Q_PROPERTY(QVariantList participantList READ participantList NOTIFY participantsChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY composeChanged)
     Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY composeChanged) // -1 unknown
     Q_PROPERTY(bool sending READ sending NOTIFY composeChanged)
@@ -154,6 +159,9 @@ public:
     /// " Replying to <name>" and the quoted line, or empty.
     QString replyingTo() const;
     QString attachmentName() const { return m_attachment ? m_attachment->name() : QString(); }
+    QString attachmentKind() const;
+    QString attachmentSize() const;
+    QVariantList participantList() const;
     bool uploading() const { return m_uploading; }
     double uploadProgress() const { return m_uploadProgress; }
     bool sending() const { return m_sending; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tickets/conversation/VoiceRecorder.h"
+#include "tickets/composer/VoiceRecorder.h"
 
 #include "core/Clock.h"
 #include "tickets/TicketsLogging.h"
