@@ -92,4 +92,6 @@ inline constexpr auto OrganisationSuffix = "_organization";
 /// The id of the organisation whose screens were shown last.
 inline constexpr auto LastOrganisation = "last_organization_id"; // not "*_organization": that is a record
 inline constexpr auto UpdateDismissed = "desk:update-dismissed"; // session store
+/// The composer drafts of every ticket: { organisation id: { ticket id: { mode: draft } } }.
+inline constexpr auto ComposerDrafts = "composer_drafts";
 } // namespace StoreKeys

@@ -13,12 +13,16 @@ TicketServices::TicketServices(Foundation &base, ShellServices &shell, QObject *
     : QObject(parent)
     , m_base(base)
     , m_shell(shell)
+    , m_drafts(base.persisted, Clock::system())
 {
 }
 
 ChatViewModel *TicketServices::chatViewModel(QObject *page)
 {
-    return new ChatViewModel(m_base.api, m_base.state, *m_shell.confirm(), RandomSource::system(), page);
+    auto *vm = new ChatViewModel(
+        m_base.api, m_base.state, *m_shell.confirm(), RandomSource::system(), page);
+    vm->setDrafts(&m_drafts);
+    return vm;
 }
 
 TicketInboxViewModel *TicketServices::inboxViewModel(QObject *page)

@@ -4,6 +4,7 @@
 #include "service/ApiResponse.h"
 #include "service/CustomFieldValue.h"
 #include "tickets/create/TicketCreateRules.h"
+#include "tickets/conversation/DraftStore.h"
 #include "tickets/inbox/InboxFilterDialogModel.h"
 
 #include <QHash>
@@ -75,4 +76,5 @@ private:
     Foundation &m_base;
     ShellServices &m_shell;
     Outside m_outside;
+    DraftStore m_drafts;
 };

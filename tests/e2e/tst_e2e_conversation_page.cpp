@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversation page as the program shows it, inside the shell, against
 // the dev server: typing and Enter send a reply, Shift+Enter makes a new
-// line, and the reply comes back on the channel. The inbox opens a ticket
-// beside its list, and a reply sent there moves the ticket to the top.
+// line, and the reply comes back on the channel. What arrives while the
+// agent types leaves the composer alone. The inbox opens a ticket beside its
+// list, and a reply sent there moves the ticket to the top.
 
 #include "DevServerProcess.h"
 #include "app/AppServices.h"
@@ -11,9 +12,13 @@
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
 #include "support/DevServerClient.h"
+#include "tickets/composer/ComposerController.h"
+#include "tickets/conversation/ChatViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
 
 #include <QApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QPointer>
 #include <QQuickItem>
@@ -27,6 +32,22 @@ void type(QWindow *window, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(window, char(c.toLatin1()));
+}
+
+/// The controller of the composer whose text box is \a editor.
+ComposerController *composerOf(QQuickItem *editor)
+{
+    for (QQuickItem *item = editor; item; item = item->parentItem())
+        if (auto *c = item->property("controller").value<ComposerController *>()) return c;
+    return nullptr;
+}
+
+/// The conversation that composer belongs to.
+ChatViewModel *chatOf(QQuickItem *editor)
+{
+    for (QQuickItem *item = editor; item; item = item->parentItem())
+        if (auto *c = item->property("viewModel").value<ChatViewModel *>()) return c;
+    return nullptr;
 }
 } // namespace
 
@@ -71,22 +92,125 @@ private Q_SLOTS:
 
         // The composer is found by its name, as a screen reader finds it.
         QQuickItem *editor = nullptr;
-        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message..."_s)));
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
+        auto *composer = composerOf(editor);
+        auto *chat = chatOf(editor);
+        QVERIFY(composer && chat);
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled()); // connected
         editor->forceActiveFocus();
         type(&window, u"first line"_s);
         QTest::keyClick(&window, Qt::Key_Return, Qt::ShiftModifier); // a new line, nothing sent
-        type(&window, u"second **line**"_s);
-        QCOMPARE(editor->property("text").toString(), u"first line\nsecond **line**"_s);
+        type(&window, u"second **line** "_s); // Space turns the markup into bold
+        type(&window, u"and `code`"_s);
+        QCOMPARE(composer->text(), u"first line\nsecond *line* and `code`"_s);
         QTest::keyClick(&window, Qt::Key_Return);
 
         // It appears once the service echoes it, and the editor is cleared.
-        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"second **line**"_s));
-        QTRY_COMPARE(editor->property("text").toString(), QString());
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"second *line* and `code`"_s));
+        QTRY_COMPARE(composer->text(), QString());
+        QCOMPARE(editor->property("length").toInt(), 0);
+
+        // "@" offers the ticket's participants; Tab puts the first in as a chip.
+        QTRY_VERIFY(!chat->participants().isEmpty());
+        type(&window, u"ask @"_s);
+        QTRY_VERIFY(composer->mentionOpen());
+        QVERIFY(!composer->mentionCandidates().isEmpty());
+        QVERIFY(Accessibility::find(window.rootObject(), u"Mention a participant"_s));
+        const QVariantMap first = composer->mentionCandidates().first().toMap();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(composer->text(), u"ask @"_s + first.value(u"name"_s).toString() + u' ');
+        QCOMPARE(composer->runs().at(1).toObject().value(u"m"_s).toObject().value(u"id"_s).toString(),
+            first.value(u"id"_s).toString());
+        QTest::keyClick(&window, Qt::Key_Backspace); // the space
+        QTest::keyClick(&window, Qt::Key_Backspace); // the whole chip
+        QCOMPARE(composer->text(), u"ask "_s);
+        composer->clear();
 
         // "Note" switches the composer to internal notes.
         QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Note"_s)));
-        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Add an internal note..."_s));
+        QTRY_COMPARE(editor->property("placeholderText").toString(), u"Add an internal note..."_s);
+    }
+
+    // A customer's message, a reloaded history and fresh receipts arrive
+    // while the agent is in the middle of a word: the composer keeps the
+    // keyboard, its text and its caret. Keys typed there never fire the
+    // page's shortcuts.
+    void typingUndisturbed()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"typing-state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+        const QJsonObject first = http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } })
+                .json().value(u"data").toObject();
+        const QString ticketId = first.value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
+        app.router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
+        auto *composer = composerOf(editor);
+        auto *chat = chatOf(editor);
+        QVERIFY(composer && chat);
+        QTRY_VERIFY(chat->messages()->rowCount() > 0);
+
+        // A shortcut of the page around the composer, as a keyboard-driven list has.
+        auto *conversation = window.rootObject()->findChild<QQuickItem *>(u"conversation"_s);
+        QVERIFY(conversation);
+        QQmlComponent shortcutType(qmlEngine(conversation));
+        shortcutType.setData("import QtQuick\nShortcut { sequences: [\"J\", \"Ctrl+B\"];"
+                             " property int fired: 0; onActivated: fired++ }",
+            QUrl());
+        QObject *shortcut = shortcutType.beginCreate(qmlContext(conversation));
+        QVERIFY2(shortcut, qPrintable(shortcutType.errorString()));
+        shortcut->setParent(conversation);
+        shortcutType.completeCreate();
+
+        editor->forceActiveFocus();
+        type(&window, u"hello jworld"_s);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(&window, Qt::Key_Left);
+        const int caret = editor->property("cursorPosition").toInt();
+        QCOMPARE(caret, 9);
+        QCOMPARE(composer->text(), u"hello jworld"_s);
+
+        // A message on the channel, the history reloaded, the receipts refreshed.
+        const int before = chat->messages()->rowCount();
+        http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+            { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s },
+                { u"ticket_id"_s, ticketId } });
+        QTRY_VERIFY(chat->messages()->rowCount() > before);
+        chat->refresh();
+        chat->loadParticipants();
+        QTest::qWait(500);
+
+        QVERIFY(editor->hasActiveFocus());
+        QCOMPARE(editor->property("cursorPosition").toInt(), caret);
+        QCOMPARE(composer->text(), u"hello jworld"_s);
+        QTest::keyClick(&window, Qt::Key_X);
+        QCOMPARE(composer->text(), u"hello jwoxrld"_s);
+
+        // Ctrl+B is the composer's own (bold), not the page's.
+        QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(shortcut->property("fired").toInt(), 0);
+
+        // Away from the composer the same keys reach the page.
+        window.rootObject()->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_J);
+        QTRY_COMPARE(shortcut->property("fired").toInt(), 1);
+        QCOMPARE(composer->text(), u"hello jwoxrld"_s);
     }
 
     void inboxOpensTicketBeside()
@@ -130,7 +254,7 @@ private Q_SLOTS:
         QTRY_COMPARE(inbox->selectedTab(), row.id);
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Close tab"_s));
         QQuickItem *editor = nullptr;
-        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message..."_s)));
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
         QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
         editor->forceActiveFocus();
         const QString reply = u"checked from the inbox"_s;

@@ -7,7 +7,7 @@ import QtMultimedia
 import Ombrel.Tickets
 import Ombrel.Ui
 
-// The conversation of one ticket, with a plain composer. Message text is
+// The conversation of one ticket and its composer. Message text is
 // rich text made by our own renderer (everything from the service escaped,
 // no images); every other text is plain.
 Rectangle {
@@ -22,11 +22,6 @@ Rectangle {
     color: Theme.background
     Component.onCompleted: viewModel.start(nickname, ticketId)
     onTicketIdChanged: viewModel.start(nickname, ticketId)
-
-    Connections {
-        target: page.viewModel
-        function onComposerCleared() { editor.text = "" }
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -332,97 +327,83 @@ Rectangle {
             }
         }
 
-        // The plain composer.
-        Rectangle {
+        Composer {
+            id: composer
             Layout.fillWidth: true
-            implicitHeight: composer.implicitHeight + 2 * Theme.spacingM
-            color: Theme.surface
-            border.color: Theme.border
-
-            ColumnLayout {
-                id: composer
-                anchors { fill: parent; margins: Theme.spacingM }
-                spacing: Theme.spacingS
-
-                RowLayout {
-                    visible: page.viewModel.replyingTo !== ""
-                    Text {
-                        Layout.fillWidth: true
-                        text: page.viewModel.replyingTo
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Theme.textMuted
-                    }
-                    OButton { text: "Cancel reply"; onClicked: page.viewModel.cancelReply() }
+            viewModel: page.viewModel
+            voiceActive: page.viewModel.voice.state !== "idle"
+            voiceControls: Component {
+                OButton {
+                    text: "🎤"
+                    accessibleName: "Record voice message"
+                    enabled: !page.viewModel.uploading
+                    onClicked: page.viewModel.voice.record()
                 }
-                RowLayout {
-                    visible: page.viewModel.attachmentName !== ""
-                    Text {
-                        Layout.fillWidth: true
-                        text: page.viewModel.attachmentName
-                        textFormat: Text.PlainText
-                        color: Theme.text
-                    }
-                    OButton { text: "Remove attachment"; onClicked: page.viewModel.dropAttachment() }
-                }
-                RowLayout {
-                    spacing: Theme.spacingS
-                    OButton {
-                        text: "Reply"
-                        primary: page.viewModel.mode === "reply"
-                        onClicked: page.viewModel.mode = "reply"
-                    }
-                    OButton {
-                        text: "Note"
-                        primary: page.viewModel.mode === "note"
-                        onClicked: page.viewModel.mode = "note"
-                    }
-                    OButton { text: "Attach File"; onClicked: fileDialog.open() }
-                    B.ScrollView {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: Math.min(editor.implicitHeight, 120)
-                        B.TextArea {
-                            id: editor
-                            placeholderText: page.viewModel.mode === "note" ? "Add an internal note..." : "Type a message..."
-                            wrapMode: TextEdit.Wrap
-                            textFormat: TextEdit.PlainText
-                            Accessible.name: placeholderText
-                            Keys.onEscapePressed: page.viewModel.cancelReply()
-                            Keys.onReturnPressed: (event) => {
-                                if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
-                                page.viewModel.sendComposed(editor.text)
-                            }
-                        }
-                    }
-                    OButton {
-                        primary: true
-                        text: "Send"
-                        enabled: page.viewModel.connected && !page.viewModel.sending && !page.viewModel.uploading
-                        OToolTip { text: page.viewModel.sendTitle; shown: parent.hovered }
-                        onClicked: page.viewModel.sendComposed(editor.text)
-                    }
-                }
-                B.ProgressBar {
-                    Layout.fillWidth: true
-                    visible: page.viewModel.uploading
-                    indeterminate: page.viewModel.uploadProgress < 0
-                    value: Math.max(0, page.viewModel.uploadProgress)
+            }
+            voicePanel: Component {
+                VoiceNoteBar {
+                    recorder: page.viewModel.voice
+                    uploading: page.viewModel.uploading
+                    onSendRequested: page.viewModel.sendVoice(composer.controller.text)
                 }
             }
         }
+    }
+
+    // The box's draft: what the agent types goes to the ticket's draft; the
+    // draft of a ticket (or mode) opened comes back into the box.
+    Connections {
+        target: composer.controller
+        function onUserEdited() { page.viewModel.draftEdited(composer.controller.runs()) }
+    }
+    Connections {
+        target: page.viewModel
+        function onDraftRestored(runs) { composer.controller.setRuns(runs) }
     }
 
     // "Reply" hands the keyboard to the editor a moment later.
     Timer {
         id: focusEditor
         interval: 50
-        onTriggered: editor.forceActiveFocus()
+        onTriggered: composer.focusEditor()
     }
 
-    FileDialog {
-        id: fileDialog
-        title: "Attach File"
-        onAccepted: page.viewModel.attachUrl(selectedFile)
+    // Files dropped anywhere on the conversation: the first one is attached.
+    // Plain text dropped here goes into the box as text.
+    DropArea {
+        id: dropArea
+        anchors.fill: parent
+        z: 8
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Chat drop area"
+        onEntered: (drag) => {
+            if (!drag.hasUrls && !drag.hasText) { drag.accepted = false; return }
+            composer.controller.dragEntered()
+        }
+        onExited: composer.controller.dragLeft()
+        onDropped: (drop) => {
+            composer.controller.dropped()
+            const first = drop.hasUrls && drop.urls.length > 0 ? drop.urls[0] : null
+            if (first !== null && String(first).startsWith("file:"))
+                page.viewModel.attachUrl(first)
+            else if (drop.hasText)
+                composer.controller.insertPlain(drop.text)
+            drop.accept(Qt.CopyAction)
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: composer.controller.dragging
+            color: "#cc2f6fed"
+            Text {
+                anchors.centerIn: parent
+                text: "Drop file to upload"
+                textFormat: Text.PlainText
+                color: Theme.textOnAccent
+                font.pixelSize: Theme.fontSizeTitle
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
     }
 
 

@@ -9,6 +9,7 @@
 #include "shell/layout/ConfirmDialogService.h"
 #include "tickets/TicketsLogging.h"
 #include "tickets/api/ChatApi.h"
+#include "tickets/api/TicketApi.h"
 #include "tickets/api/TicketConfigApis.h"
 #include "tickets/conversation/ConversationRules.h"
 #include "tickets/conversation/MessageMarkup.h"
@@ -226,6 +227,11 @@ ChatViewModel::ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogSe
     });
     m_participantsTimer.setInterval(ParticipantsRefreshMs);
     connect(&m_participantsTimer, &QTimer::timeout, this, [this] { loadParticipants(); });
+    m_draftTimer.setSingleShot(true);
+    m_draftTimer.setInterval(DraftWriteMs);
+    connect(&m_draftTimer, &QTimer::timeout, this, &ChatViewModel::flushDraft);
+    setVoiceRecorder(
+        new VoiceRecorder(std::make_unique<MicrophoneCapture>(), Clock::system(), this));
     // The channel lives as long as the session: signed out, or the tokens
     // could no longer be renewed, it closes and stays closed.
     connect(&m_state, &ClientState::sessionCleared, this, &ChatViewModel::stop);
@@ -234,6 +240,15 @@ ChatViewModel::ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogSe
 ChatViewModel::~ChatViewModel()
 {
     stop();
+}
+
+void ChatViewModel::setVoiceRecorder(VoiceRecorder *recorder)
+{
+    if (m_voice == recorder) return;
+    delete m_voice;
+    m_voice = recorder;
+    m_voice->setParent(this);
+    connect(m_voice, &VoiceRecorder::notice, this, &ChatViewModel::showError);
 }
 
 QString ChatViewModel::sendTitle() const
@@ -271,10 +286,17 @@ QCoro::Task<> ChatViewModel::open(QString nickname, QString ticketId)
     m_model.setCurrentUser(!userId.isEmpty() ? userId : TokenClaims::userId(m_state.accessToken()));
     m_model.reset({});
     Q_EMIT historyChanged();
+    restoreDraft();
+    // The participants (mentions, read receipts) load beside the history and stay fresh.
+    m_participants.clear();
+    Q_EMIT participantsChanged();
+    loadParticipants();
+    m_participantsTimer.start();
     QPointer<ChatViewModel> self(this);
     co_await loadNewest(false);
     if (!self || m_stopped) co_return;
     connectChannel();
+    dropDraftsOfMissingTickets();
 }
 
 QCoro::Task<> ChatViewModel::loadNewest(bool merge)
@@ -293,6 +315,9 @@ QCoro::Task<> ChatViewModel::loadNewest(bool merge)
     MessagePage page = MessagePage::fromBody(answer.json());
     std::reverse(page.messages.begin(), page.messages.end());
     m_total = page.total;
+    // A message sent before a restart may have come back meanwhile.
+    for (const TicketMessage &m : page.messages)
+        noticeEcho(m);
     if (merge) {
         m_model.merge(page.messages);
     } else {
@@ -357,6 +382,7 @@ void ChatViewModel::connectChannel()
         if (error.error != QJsonParseError::NoError || !doc.isObject()) return; // not a message
         const TicketMessage message = TicketMessage::fromJson(doc.object());
         if (m_model.append(message)) Q_EMIT messageArrived(message.id);
+        noticeEcho(message);
     });
     connect(socket, &QWebSocket::disconnected, this, &ChatViewModel::onClosed);
     socket->open(channelUrl(org->serverUrl, m_ticketId, m_token));
@@ -380,6 +406,7 @@ void ChatViewModel::onClosed()
 
 void ChatViewModel::stop()
 {
+    flushDraft();
     m_stopped = true;
     m_reconnect.stop();
     m_errorTimer.stop();
@@ -421,8 +448,147 @@ void ChatViewModel::setMode(const QString &mode)
 {
     const bool note = mode == u"note";
     if (note == m_note) return;
+    flushDraft();
+    const QString from = this->mode();
     m_note = note;
+    if (!m_drafts) {
+        Q_EMIT composeChanged();
+        return;
+    }
+    const QString org = organisationId();
+    // The other mode's own draft comes back; without one, what is in the
+    // box goes along (typed first, then made a note).
+    if (!m_drafts->draft(org, m_ticketId, this->mode(), userId())) {
+        ComposerDraft inBox;
+        inBox.runs = m_draftRuns;
+        if (!inBox.isEmpty()) {
+            if (const auto moving = m_drafts->draft(org, m_ticketId, from, userId())) {
+                ComposerDraft moved = *moving;
+                moved.mode = this->mode();
+                m_drafts->save(moved);
+                m_drafts->remove(org, m_ticketId, from);
+            }
+        }
+        Q_EMIT composeChanged();
+        return;
+    }
+    restoreDraft();
+}
+
+// --- drafts
+
+QString ChatViewModel::organisationId() const
+{
+    const auto org = m_state.organisation(m_nick);
+    return org ? org->id : QString();
+}
+
+void ChatViewModel::restoreDraft()
+{
+    m_draftTimer.stop();
+    m_draftDirty = false;
+    const QString org = organisationId();
+    std::optional<ComposerDraft> draft;
+    if (m_drafts) {
+        draft = m_drafts->draft(org, m_ticketId, mode(), userId());
+        // A ticket opened afresh shows the mode that has a draft.
+        const QString other = m_note ? u"reply"_s : u"note"_s;
+        if (!draft) {
+            if (auto elsewhere = m_drafts->draft(org, m_ticketId, other, userId())) {
+                draft = std::move(elsewhere);
+                m_note = !m_note;
+            }
+        }
+    }
+    m_draftRuns = draft ? draft->runs : QJsonArray();
+    m_replyTo.reset();
+    if (draft && !draft->quotedId.isEmpty()) {
+        TicketMessage quoted;
+        quoted.id = draft->quotedId;
+        quoted.senderName = draft->quotedSender;
+        quoted.content = draft->quotedContent;
+        m_replyTo = quoted;
+    }
     Q_EMIT composeChanged();
+    Q_EMIT draftRestored(m_draftRuns);
+}
+
+void ChatViewModel::draftEdited(const QJsonArray &runs)
+{
+    m_draftRuns = runs;
+    draftChanged();
+}
+
+void ChatViewModel::draftChanged()
+{
+    if (!m_drafts || m_ticketId.isEmpty()) return;
+    m_draftDirty = true;
+    m_draftTimer.start();
+}
+
+void ChatViewModel::flushDraft()
+{
+    m_draftTimer.stop();
+    if (!m_draftDirty || !m_drafts) return;
+    m_draftDirty = false;
+    ComposerDraft draft;
+    draft.organisationId = organisationId();
+    draft.ticketId = m_ticketId;
+    draft.mode = mode();
+    draft.userId = userId();
+    draft.runs = m_draftRuns;
+    if (m_replyTo) {
+        draft.quotedId = m_replyTo->id;
+        draft.quotedSender = m_replyTo->senderName;
+        draft.quotedContent = m_replyTo->content;
+    }
+    m_drafts->save(draft);
+}
+
+void ChatViewModel::expectEcho(const QString &content)
+{
+    if (!m_drafts) return;
+    flushDraft();
+    m_drafts->markSent(organisationId(), m_ticketId, mode(), content);
+}
+
+void ChatViewModel::noticeEcho(const TicketMessage &message)
+{
+    if (!m_drafts || message.senderId.isEmpty() || message.senderId != userId()) return;
+    const QString org = organisationId();
+    for (const QString &mode : { u"reply"_s, u"note"_s }) {
+        const auto draft = m_drafts->draft(org, m_ticketId, mode, userId());
+        if (!draft || draft->sentContent.isEmpty() || draft->sentContent != message.content)
+            continue;
+        m_drafts->remove(org, m_ticketId, mode);
+        // A draft restored after a restart that went out before it: the box
+        // showed it only for want of knowing, and nobody has touched it since.
+        if (mode == this->mode() && !m_draftDirty && m_draftRuns == draft->runs) {
+            m_draftRuns = {};
+            m_replyTo.reset();
+            Q_EMIT composeChanged();
+            Q_EMIT draftRestored(m_draftRuns);
+        }
+    }
+}
+
+QCoro::Task<> ChatViewModel::dropDraftsOfMissingTickets()
+{
+    const QString org = organisationId();
+    if (!m_drafts || org.isEmpty() || !m_drafts->takeSweep(org)) co_return;
+    QPointer<ChatViewModel> self(this);
+    QPointer<DraftStore> drafts = m_drafts;
+    const QString nick = m_nick;
+    QSet<QString> checked;
+    for (const ComposerDraft &d : drafts->stale(org)) {
+        if (checked.contains(d.ticketId)) continue;
+        checked.insert(d.ticketId);
+        TicketApi tickets(m_api);
+        const ApiResponse answer = co_await tickets.get(nick, d.ticketId);
+        if (!self || !drafts) co_return;
+        // Only a ticket the service says is gone: no answer or a refusal keeps the draft.
+        if (answer.status() == 404) drafts->removeTicket(org, d.ticketId);
+    }
 }
 
 QString ChatViewModel::replyingTo() const
@@ -446,12 +612,15 @@ void ChatViewModel::replyTo(const QString &messageId)
 {
     m_replyTo = find(messageId);
     Q_EMIT composeChanged();
+    draftChanged();
 }
 
 void ChatViewModel::cancelReply()
 {
+    if (!m_replyTo) return;
     m_replyTo.reset();
     Q_EMIT composeChanged();
+    draftChanged();
 }
 
 bool ChatViewModel::attach(const QString &path)
@@ -469,6 +638,30 @@ void ChatViewModel::attachFile(UploadFile file)
 {
     m_attachment = std::move(file);
     Q_EMIT composeChanged();
+}
+
+QString ChatViewModel::attachmentKind() const
+{
+    if (!m_attachment) return {};
+    const QString type = m_attachment->mimeType();
+    if (type.startsWith(u"image/")) return u"image"_s;
+    if (type.startsWith(u"audio/")) return u"audio"_s;
+    if (type.startsWith(u"video/")) return u"video"_s;
+    return u"file"_s;
+}
+
+QString ChatViewModel::attachmentSize() const
+{
+    return m_attachment ? ConversationRules::formatSize(m_attachment->size()) : QString();
+}
+
+QVariantList ChatViewModel::participantList() const
+{
+    QVariantList list;
+    for (const TicketParticipant &p : m_participants)
+        list << QVariantMap { { u"user_id"_s, p.userId }, { u"user_name"_s, p.userName },
+            { u"user_email"_s, p.userEmail } };
+    return list;
 }
 
 void ChatViewModel::dropAttachment()
@@ -491,6 +684,7 @@ QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
         : text.trimmed();
     if (m_attachment) {
         const UploadFile file = *m_attachment;
+        expectEcho(composed);
         m_sending = true;
         Q_EMIT composeChanged();
         QPointer<ChatViewModel> self(this);
@@ -515,16 +709,27 @@ QCoro::Task<bool> ChatViewModel::sendComposedTask(QString text)
         QPointer<ChatViewModel> self(this);
         const bool yes = co_await m_confirm.confirm(ask);
         if (!self || !yes) co_return false;
+        expectEcho(composed);
         co_return co_await sendAsTextFile(composed);
     }
     QJsonObject frame { { u"content"_s, composed }, { u"type"_s, 1 } };
     if (m_note) frame.insert(u"view_type"_s, 1);
+    expectEcho(composed);
     m_socket->sendTextMessage(
         QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     m_replyTo.reset();
+    m_draftRuns = {};
     Q_EMIT composeChanged();
     Q_EMIT composerCleared();
     co_return true;
+}
+
+QCoro::Task<bool> ChatViewModel::sendVoiceTask(QString text)
+{
+    if (m_uploading || !m_voice || m_voice->state() != VoiceRecorder::State::Preview)
+        co_return false;
+    attachFile(m_voice->takeRecording());
+    co_return co_await sendComposedTask(text);
 }
 
 QCoro::Task<bool> ChatViewModel::sendAsTextFile(QString text)
@@ -574,6 +779,16 @@ QCoro::Task<bool> ChatViewModel::upload(UploadFile file, QString content)
     }
     m_attachment.reset();
     m_replyTo.reset();
+    // The service has the message: the draft it came from is done, unless
+    // the agent typed on meanwhile.
+    if (m_drafts) {
+        const QString org = organisationId();
+        const auto draft = m_drafts->draft(org, m_ticketId, mode(), userId());
+        if (draft && !draft->sentContent.isEmpty()) m_drafts->remove(org, m_ticketId, mode());
+    }
+    m_draftRuns = {};
+    m_draftDirty = false;
+    m_draftTimer.stop();
     Q_EMIT composeChanged();
     Q_EMIT composerCleared();
     co_await loadNewest(true);

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "tickets/api/ChatUpload.h"
+#include "tickets/conversation/DraftStore.h"
+#include "tickets/composer/VoiceRecorder.h"
 #include "tickets/records/TicketRecords.h"
 
 #include <QAbstractListModel>
+#include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
 #include <QWebSocket>
@@ -88,22 +91,35 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY composeChanged) // "reply" or "note"
     Q_PROPERTY(QString replyingTo READ replyingTo NOTIFY composeChanged)
     Q_PROPERTY(QString attachmentName READ attachmentName NOTIFY composeChanged)
+    /// "image", "audio", "video" or "file"; empty without an attachment.
+    Q_PROPERTY(QString attachmentKind READ attachmentKind NOTIFY composeChanged)
+    Q_PROPERTY(QString attachmentSize READ attachmentSize NOTIFY composeChanged)
+    /// The participants as { user_id, user_name, user_email }, for mentions.
+    Q_PROPERTY(QVariantList participantList READ participantList NOTIFY participantsChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY composeChanged)
     Q_PROPERTY(double uploadProgress READ uploadProgress NOTIFY composeChanged) // -1 unknown
     Q_PROPERTY(bool sending READ sending NOTIFY composeChanged)
     Q_PROPERTY(QString highlightId READ highlightId NOTIFY highlightChanged)
     /// Changes whenever read receipts may read differently.
     Q_PROPERTY(int receiptsRevision READ receiptsRevision NOTIFY participantsChanged)
+    Q_PROPERTY(VoiceRecorder *voice READ voice CONSTANT)
 public:
     static constexpr int HighlightMs = 1500;
     static constexpr qint64 MediaReloadEveryMs = 60000;
     static constexpr int ParticipantsRefreshMs = 15000;
+    /// A draft is written this long after the last keystroke.
+    static constexpr int DraftWriteMs = 500;
 
     ChatViewModel(ApiClient &api, ClientState &state, ConfirmDialogService &confirm,
         RandomSource &random, QObject *parent = nullptr);
     ~ChatViewModel() override;
 
     MessageListModel *messages() { return &m_model; }
+    VoiceRecorder *voice() { return m_voice; }
+    /// Where the composer's drafts are kept; without one nothing is kept.
+    void setDrafts(DraftStore *drafts) { m_drafts = drafts; }
+    /// Another sample source for the voice recorder than the microphone.
+    void setVoiceRecorder(VoiceRecorder *recorder);
     bool connected() const { return m_connected; }
     bool hasMore() const { return m_hasMore; }
     bool loadingOlder() const { return m_loadingOlder; }
@@ -143,9 +159,24 @@ public:
     /// " Replying to <name>" and the quoted line, or empty.
     QString replyingTo() const;
     QString attachmentName() const { return m_attachment ? m_attachment->name() : QString(); }
+    QString attachmentKind() const;
+    QString attachmentSize() const;
+    QVariantList participantList() const;
     bool uploading() const { return m_uploading; }
     double uploadProgress() const { return m_uploadProgress; }
     bool sending() const { return m_sending; }
+
+    /// The composer's box was changed by the user; its runs are written as
+    /// the ticket's draft for the current mode shortly after.
+    Q_INVOKABLE void draftEdited(const QJsonArray &runs);
+    /// The box's runs as last restored or edited.
+    Q_INVOKABLE QJsonArray draftRuns() const { return m_draftRuns; }
+    /// Writes a pending draft now.
+    void flushDraft();
+
+    /// The previewed voice note goes out as the attachment, with \a text.
+    Q_INVOKABLE void sendVoice(const QString &text) { sendVoiceTask(text); }
+    QCoro::Task<bool> sendVoiceTask(QString text);
 
     Q_INVOKABLE void replyTo(const QString &messageId);
     Q_INVOKABLE void cancelReply();
@@ -185,6 +216,9 @@ Q_SIGNALS:
     void highlightChanged();
     /// The editor may be cleared: what it held went out.
     void composerCleared();
+    /// The box is to show \a runs: the draft of the ticket just opened or of
+    /// the mode just chosen (empty when there is none).
+    void draftRestored(const QJsonArray &runs);
 
 private:
     QCoro::Task<> loadNewest(bool merge);
@@ -195,6 +229,15 @@ private:
     QCoro::Task<bool> upload(UploadFile file, QString content);
     std::optional<TicketMessage> find(const QString &id) const;
     QString formatTime(const QDateTime &when) const;
+    QString organisationId() const;
+    QString userId() const { return m_model.currentUserId(); }
+    void restoreDraft();
+    void draftChanged();
+    /// A message of ours came back: the draft it was sent from is done.
+    void noticeEcho(const TicketMessage &message);
+    /// The draft of the current mode goes out as \a content.
+    void expectEcho(const QString &content);
+    QCoro::Task<> dropDraftsOfMissingTickets();
 
     ApiClient &m_api;
     ClientState &m_state;
@@ -228,4 +271,9 @@ private:
     qint64 m_lastMediaReloadMs = -1;
     QString m_highlightId;
     int m_receiptsRevision = 0;
+    VoiceRecorder *m_voice = nullptr;
+    QPointer<DraftStore> m_drafts;
+    QJsonArray m_draftRuns;
+    bool m_draftDirty = false;
+    QTimer m_draftTimer;
 };
