@@ -17,6 +17,8 @@
 #include "tickets/inbox/TicketInboxViewModel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -211,6 +213,69 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_J);
         QTRY_COMPARE(shortcut->property("fired").toInt(), 1);
         QCOMPARE(composer->text(), u"hello jwoxrld"_s);
+    }
+
+    // Two files dropped on the conversation: the first is attached, its chip
+    // shows, and Send uploads it.
+    void dropTakesFirstFile()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"drop-state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+        const QString ticketId = http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } })
+                .json().value(u"data").toObject().value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+        QTemporaryDir files;
+        const QString first = files.filePath(u"notes.txt"_s);
+        const QString second = files.filePath(u"second.pdf"_s);
+        for (const QString &path : { first, second }) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("dropped on the conversation\n");
+        }
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
+        app.router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
+        auto *composer = composerOf(editor);
+        auto *chat = chatOf(editor);
+        QVERIFY(composer && chat);
+        QVERIFY(Accessibility::find(window.rootObject(), u"Chat drop area"_s));
+
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) });
+        const QPoint at = editor->mapToScene(QPointF(10, 10)).toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        QTRY_VERIFY(composer->dragging());
+        QVERIFY(Accessibility::find(window.rootObject(), u"Drop file to upload"_s));
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &drop);
+        QCOMPARE(composer->dragCount(), 0);
+        QCOMPARE(chat->attachmentName(), u"notes.txt"_s);
+        QTRY_VERIFY(!Accessibility::find(window.rootObject(), u"Drop file to upload"_s));
+        QQuickItem *remove = Accessibility::find(window.rootObject(), u"Remove attachment"_s);
+        QVERIFY(remove && remove->isEnabled());
+
+        const int before = chat->messages()->rowCount();
+        QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Send"_s)));
+        QTRY_VERIFY(chat->attachmentName().isEmpty());
+        QTRY_VERIFY(chat->messages()->rowCount() > before);
+        QCOMPARE(chat->errorText(), QString());
     }
 
     void inboxOpensTicketBeside()

@@ -81,13 +81,24 @@ Rectangle {
                 id: chipRow
                 anchors { fill: parent; leftMargin: Theme.spacingS; rightMargin: Theme.spacingS }
                 spacing: Theme.spacingS
-                Text {
-                    text: attachmentChip.kind === "image" ? "🖼" : attachmentChip.kind === "audio" ? "🎵"
-                        : attachmentChip.kind === "video" ? "🎬" : "📄"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: attachmentChip.kind === "image" ? "Image" : attachmentChip.kind === "audio" ? "Audio"
-                        : attachmentChip.kind === "video" ? "Video" : "File"
+                // The kind as a small badge: image, audio, video or any other file.
+                Rectangle {
+                    implicitWidth: kindLabel.implicitWidth + Theme.spacingS
+                    implicitHeight: kindLabel.implicitHeight + 2
+                    radius: Theme.radius
+                    color: attachmentChip.kind === "image" ? "#dcfce7" : attachmentChip.kind === "audio" ? "#fef3c7"
+                        : attachmentChip.kind === "video" ? "#ede9fe" : "#e0e7ff"
+                    Text {
+                        id: kindLabel
+                        anchors.centerIn: parent
+                        text: attachmentChip.kind === "image" ? "Image" : attachmentChip.kind === "audio" ? "Audio"
+                            : attachmentChip.kind === "video" ? "Video" : "File"
+                        textFormat: Text.PlainText
+                        font.pixelSize: Theme.fontSizeSmall
+                        color: "#1b1f24"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
                 }
                 Text {
                     Layout.maximumWidth: 280
@@ -215,7 +226,7 @@ Rectangle {
     // Until the voice note is wired in, its button is there but off.
     Component {
         id: recordPlaceholder
-        OButton { text: "🎤"; accessibleName: "Record voice message"; enabled: false }
+        OButton { text: "Voice"; accessibleName: "Record voice message"; enabled: false }
     }
 
     // Keys the box keeps from the page's shortcuts: everything typed, moved
