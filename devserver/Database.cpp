@@ -211,6 +211,15 @@ CREATE TABLE custom_field_values (
     value TEXT NOT NULL, PRIMARY KEY(entity_type, entity_id, field_definition_id));
 CREATE INDEX custom_field_values_field ON custom_field_values(field_definition_id, value);
 )",
+    R"(
+ALTER TABLE users ADD COLUMN phone_country_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN deleted_at TEXT;
+ALTER TABLE users ADD COLUMN purge_after TEXT;
+CREATE TABLE user_avatars (
+    key TEXT PRIMARY KEY, user_id TEXT NOT NULL, mime_type TEXT NOT NULL, data BLOB NOT NULL,
+    created_at TEXT NOT NULL);
+CREATE INDEX user_avatars_user ON user_avatars(user_id);
+)",
 };
 
 /// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.

@@ -32,7 +32,9 @@ AppShell {
                 roles: "RolesRoute.qml",
                 roleEditor: "RoleEditorRoute.qml",
                 settings: "SettingsRoute.qml",
-                workspace: "WorkspacePlaceholderPage.qml",
+                workspace: "WorkspaceRoute.qml",
+                profile: "ProfileRoute.qml",
+                profileScreen: "ProfileScreenRoute.qml",
                 customerSettings: "CustomerSettingsRoute.qml",
                 knowledgeBase: "KnowledgeBaseRoute.qml",
             })[s.app.page] || "SectionPlaceholderPage.qml")
