@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QRegularExpression>
 #include <QVariantMap>
 
@@ -95,6 +96,13 @@ QString roleText(const QString &accessToken)
     const auto claims = TokenClaims::decode(accessToken);
     const QString role = claims ? claims->value(u"role").toString() : QString();
     return role.isEmpty() ? u"Agent"_s : role;
+}
+
+QString languageLabel(const QString &code)
+{
+    // The program's texts are in English only, so far.
+    static const QHash<QString, QString> labels { { u"en"_s, u"English"_s } };
+    return labels.value(code, u"English"_s);
 }
 
 QString versionText(const BridgeResult &answer)

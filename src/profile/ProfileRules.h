@@ -40,6 +40,9 @@ QString initialOf(const QString &name);
 /// role, else "Agent".
 QString roleText(const QString &accessToken);
 
+/// The label of a stored language code: the languages the program offers, else "English".
+QString languageLabel(const QString &code);
+
 // --- about ---------------------------------------------------------------------------------------
 
 /// The "App Version" row from the host's answer: the version, then the build in brackets

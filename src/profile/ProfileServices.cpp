@@ -10,20 +10,12 @@
 #include "service/Foundation.h"
 #include "session/SessionController.h"
 
-#include <QLocale>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The address the only owner of an organisation asks to close it.
 constexpr auto SupportEmail = "support@ombrel.io";
 
-QString languageName(const QString &code)
-{
-    const QString name = QLocale(code.isEmpty() ? u"en"_s : code).nativeLanguageName();
-    if (name.isEmpty()) return u"English"_s;
-    return name.left(1).toUpper() + name.mid(1);
-}
 } // namespace
 
 ProfileServices::ProfileServices(Foundation &base, HostServices &host, SessionController &session,
@@ -58,7 +50,8 @@ ProfileMenuViewModel *ProfileServices::profileMenuViewModel(QObject *page)
     context.nickname = m_base.router.currentNickname();
     context.accessToken = m_base.state.accessToken();
     context.platform = m_base.platform.platform;
-    context.language = languageName(m_base.persisted.text(QString::fromLatin1(StoreKeys::AppLanguage)));
+    context.language = ProfileRules::languageLabel(
+        m_base.persisted.text(QString::fromLatin1(StoreKeys::AppLanguage)));
     context.links = m_links;
     context.openUrl = [this](const QString &url) { m_host.openLink(url); };
     UpdateCheckViewModel *check
