@@ -211,6 +211,50 @@ CREATE TABLE custom_field_values (
     value TEXT NOT NULL, PRIMARY KEY(entity_type, entity_id, field_definition_id));
 CREATE INDEX custom_field_values_field ON custom_field_values(field_definition_id, value);
 )",
+    // How many tickets each organisation holds per status, assignee ('' for none), priority and
+    // sender summary (0, 1, or 2 for two and more), kept by triggers so that the inbox counters
+    // read a few hundred rows instead of every ticket; and partial indexes that find the few
+    // tickets whose SLA clock has run out and the tickets a single sender wrote to.
+    R"(
+CREATE TABLE ticket_tallies (
+    org_id TEXT NOT NULL, status_id TEXT NOT NULL, agent_id TEXT NOT NULL, priority INTEGER NOT NULL,
+    senders INTEGER NOT NULL, n INTEGER NOT NULL,
+    PRIMARY KEY (org_id, status_id, agent_id, priority, senders)) WITHOUT ROWID;
+INSERT INTO ticket_tallies(org_id, status_id, agent_id, priority, senders, n)
+    SELECT org_id, status_id, COALESCE(assigned_agent_id, ''), priority, MIN(message_senders, 2),
+        COUNT(*)
+    FROM tickets GROUP BY 1, 2, 3, 4, 5;
+CREATE TRIGGER tickets_tally_insert AFTER INSERT ON tickets BEGIN
+    INSERT INTO ticket_tallies(org_id, status_id, agent_id, priority, senders, n)
+        VALUES (NEW.org_id, NEW.status_id, COALESCE(NEW.assigned_agent_id, ''), NEW.priority,
+            MIN(NEW.message_senders, 2), 1)
+        ON CONFLICT(org_id, status_id, agent_id, priority, senders) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER tickets_tally_delete AFTER DELETE ON tickets BEGIN
+    UPDATE ticket_tallies SET n = n - 1
+    WHERE org_id = OLD.org_id AND status_id = OLD.status_id
+        AND agent_id = COALESCE(OLD.assigned_agent_id, '') AND priority = OLD.priority
+        AND senders = MIN(OLD.message_senders, 2);
+END;
+CREATE TRIGGER tickets_tally_update
+AFTER UPDATE OF org_id, status_id, assigned_agent_id, priority, message_senders ON tickets BEGIN
+    UPDATE ticket_tallies SET n = n - 1
+    WHERE org_id = OLD.org_id AND status_id = OLD.status_id
+        AND agent_id = COALESCE(OLD.assigned_agent_id, '') AND priority = OLD.priority
+        AND senders = MIN(OLD.message_senders, 2);
+    INSERT INTO ticket_tallies(org_id, status_id, agent_id, priority, senders, n)
+        VALUES (NEW.org_id, NEW.status_id, COALESCE(NEW.assigned_agent_id, ''), NEW.priority,
+            MIN(NEW.message_senders, 2), 1)
+        ON CONFLICT(org_id, status_id, agent_id, priority, senders) DO UPDATE SET n = n + 1;
+END;
+CREATE INDEX tickets_single_sender ON tickets(org_id, first_sender) WHERE message_senders = 1;
+CREATE INDEX tickets_response_open ON tickets(org_id, response_due_at)
+    WHERE first_response_at IS NULL;
+CREATE INDEX tickets_resolution_open ON tickets(org_id, resolution_due_at)
+    WHERE resolved_at IS NULL;
+CREATE INDEX tickets_late ON tickets(org_id)
+    WHERE first_response_at > response_due_at OR resolved_at > resolution_due_at;
+)",
     R"(
 ALTER TABLE users ADD COLUMN phone_country_id TEXT NOT NULL DEFAULT '';
 ALTER TABLE users ADD COLUMN deleted_at TEXT;

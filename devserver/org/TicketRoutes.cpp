@@ -458,19 +458,21 @@ void registerTicketRoutes(Router &router, Services &s)
     });
 
     addOrgRoute(router, s, "GET", u"/tickets/counts"_s, [&s](Request &, const OrgContext &ctx) {
-        // One statement over covering indexes: the organisation's tickets are summed per status
-        // (tickets_counts holds every column the sums read); the caller's participations are
-        // counted from their own rows. Unread: the tickets with a message from someone else,
-        // corrected for the tickets the caller has read (their few ticket_reads rows), where
-        // only the messages after the read count.
+        // One statement that reads no ticket row one by one: the organisation's tallies (kept by
+        // triggers) summed per status; the tickets a single sender wrote to, the SLA-breached
+        // tickets and the caller's participations found through their partial indexes. Unread:
+        // the tickets with a message from someone else, corrected for the tickets the caller
+        // has read (their few ticket_reads rows), where only the messages after the read count.
         const QString now = isoNow();
         const auto row = s.db->one(
             uR"(SELECT COALESCE(SUM(g.n), 0) AS all_tickets,
-  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.mine END), 0) AS my_tickets,
+  COALESCE(SUM(g.mine), 0) AS my_tickets,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.unassigned END), 0) AS new,
   COALESCE(SUM(CASE WHEN s.system_status = 0 THEN g.n END), 0) AS open,
   COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.n END), 0) AS all_active,
-  COALESCE(SUM(g.from_others), 0)
+  COALESCE(SUM(g.with_senders), 0)
+    - (SELECT COUNT(*) FROM tickets t
+       WHERE t.org_id = ? AND t.message_senders = 1 AND t.first_sender = ?)
     - (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
        WHERE r.user_id = ? AND t.org_id = ? AND )"_s + kFromOthers + uR"()
     + (SELECT COUNT(*) FROM ticket_reads r CROSS JOIN tickets t ON t.id = r.ticket_id
@@ -486,18 +488,26 @@ void registerTicketRoutes(Router &router, Services &s)
   COALESCE(SUM(CASE WHEN s.system_status = 2 THEN g.n END), 0) AS waiting_customer,
   (SELECT COUNT(*) FROM participants pp CROSS JOIN tickets t ON t.id = pp.ticket_id
    WHERE pp.user_id = ? AND t.org_id = ?) AS participant_tickets,
-  COALESCE(SUM(CASE WHEN s.system_status < 3 THEN g.breached END), 0) AS sla_breached
-FROM (SELECT t.status_id, COUNT(*) AS n,
-    SUM(t.assigned_agent_id = ?) AS mine,
-    SUM(t.assigned_agent_id IS NULL) AS unassigned,
-    SUM(t.priority = 2) AS high, SUM(t.priority = 3) AS urgent,
-    SUM()"_s + kBreachedExpr
-                + uR"() AS breached,
-    SUM()"_s + kFromOthers + uR"() AS from_others
-  FROM tickets t WHERE t.org_id = ? GROUP BY t.status_id) g
+  (SELECT COUNT(*) FROM (
+       SELECT id FROM tickets WHERE org_id = ? AND first_response_at IS NULL
+           AND response_due_at < ?
+       UNION SELECT id FROM tickets WHERE org_id = ? AND resolved_at IS NULL
+           AND resolution_due_at < ?
+       UNION SELECT id FROM tickets WHERE org_id = ?
+           AND (first_response_at > response_due_at OR resolved_at > resolution_due_at)) b
+     CROSS JOIN tickets t ON t.id = b.id JOIN ticket_statuses bs ON bs.id = t.status_id
+   WHERE bs.system_status < 3) AS sla_breached
+FROM (SELECT k.status_id, SUM(k.n) AS n,
+    SUM(CASE WHEN k.agent_id = ? AND k.agent_id <> '' THEN k.n END) AS mine,
+    SUM(CASE WHEN k.agent_id = '' THEN k.n END) AS unassigned,
+    SUM(CASE WHEN k.priority = 2 THEN k.n END) AS high,
+    SUM(CASE WHEN k.priority = 3 THEN k.n END) AS urgent,
+    SUM(CASE WHEN k.senders > 0 THEN k.n END) AS with_senders
+  FROM ticket_tallies k WHERE k.org_id = ? GROUP BY k.status_id) g
 LEFT JOIN ticket_statuses s ON s.id = g.status_id)"_s,
-            { ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.user.id,
-                ctx.user.id, ctx.orgId, ctx.agentId, now, now, ctx.user.id, ctx.orgId });
+            { ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId, ctx.user.id, ctx.user.id, ctx.orgId,
+                ctx.user.id, ctx.user.id, ctx.orgId, ctx.orgId, now, ctx.orgId, now, ctx.orgId,
+                ctx.agentId, ctx.orgId });
         QJsonObject counts;
         for (auto it = row->cbegin(); it != row->cend(); ++it)
             counts.insert(it.key(), it.value().toLongLong());

@@ -593,6 +593,8 @@ private Q_SLOTS:
         QTest::newRow("high") << u"high"_s << u"high"_s;
         QTest::newRow("urgent") << u"urgent"_s << u"urgent"_s;
         QTest::newRow("participant") << u"participant_tickets"_s << u"participant_tickets"_s;
+        QTest::newRow("mine") << u"my_tickets"_s << u"my_tickets"_s;
+        QTest::newRow("breached") << u"sla_breached"_s << u"open&sla_breached=1"_s;
     }
     void countsMatchTheirLists()
     {
@@ -610,6 +612,54 @@ private Q_SLOTS:
             QCOMPARE(counted.toInt(),
                 list.json()[u"data"_s][u"pagination"_s][u"total"_s].toInt(-1));
         }
+    }
+
+    // The tallies the inbox counters read agree with the tickets after every kind of change.
+    void ticketTalliesFollowTickets()
+    {
+        QTemporaryDir dir;
+        ombrel::devserver::Database db;
+        QString error;
+        QVERIFY2(db.open(dir.filePath(u"db.sqlite"_s), &error), qPrintable(error));
+        const auto tallies = [&](const QString &sql) {
+            QStringList rows;
+            for (const QVariantMap &row : db.all(sql))
+                rows << QStringList { row.value(u"o"_s).toString(), row.value(u"s"_s).toString(),
+                            row.value(u"a"_s).toString(), row.value(u"p"_s).toString(),
+                            row.value(u"m"_s).toString(), row.value(u"n"_s).toString() }
+                            .join(u'|');
+            return rows;
+        };
+        const auto agree = [&] {
+            const QStringList kept = tallies(u"SELECT org_id o, status_id s, agent_id a, "
+                                             "priority p, senders m, n FROM ticket_tallies "
+                                             "WHERE n <> 0 ORDER BY 1, 2, 3, 4, 5"_s);
+            const QStringList counted = tallies(
+                u"SELECT org_id o, status_id s, COALESCE(assigned_agent_id, '') a, priority p, "
+                "MIN(message_senders, 2) m, COUNT(*) n FROM tickets GROUP BY 1, 2, 3, 4, 5 "
+                "ORDER BY 1, 2, 3, 4, 5"_s);
+            if (kept != counted)
+                qWarning().noquote() << "kept" << kept << "counted" << counted;
+            return kept == counted;
+        };
+        for (int i = 1; i <= 3; ++i)
+            db.exec(u"INSERT INTO tickets(id, org_id, ticket_number, title, status_id, priority, "
+                    "created_at, updated_at, activity_at) VALUES(?, 'o', ?, 'x', 's1', 1, '', '', '')"_s,
+                { u"t"_s + QString::number(i), i });
+        QVERIFY(agree());
+        db.exec(u"UPDATE tickets SET status_id = 's2' WHERE id = 't1'"_s);
+        db.exec(u"UPDATE tickets SET assigned_agent_id = 'ag' WHERE id IN ('t1', 't2')"_s);
+        db.exec(u"UPDATE tickets SET priority = 3 WHERE id = 't3'"_s);
+        QVERIFY(agree());
+        db.exec(u"INSERT INTO messages(id, ticket_id, sender_id, created_at) VALUES('m1', 't2', 'bob', '')"_s);
+        db.exec(u"INSERT INTO messages(id, ticket_id, sender_id, created_at) VALUES('m2', 't2', 'ann', '')"_s);
+        db.exec(u"INSERT INTO messages(id, ticket_id, sender_id, created_at) VALUES('m3', 't3', 'bob', '')"_s);
+        QVERIFY(agree());
+        db.exec(u"UPDATE messages SET deleted = 1 WHERE id = 'm2'"_s);
+        db.exec(u"UPDATE tickets SET org_id = 'p', assigned_agent_id = NULL WHERE id = 't2'"_s);
+        QVERIFY(agree());
+        db.exec(u"DELETE FROM tickets WHERE id IN ('t1', 't3')"_s);
+        QVERIFY(agree());
     }
 
     // The per-ticket sender summary that the unread count reads follows every message change.
