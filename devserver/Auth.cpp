@@ -6,6 +6,7 @@
 #include "Time.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,7 +22,13 @@ QJsonObject UserRow::toJson() const
 {
     return { { u"id"_s, id }, { u"first_name"_s, firstName }, { u"last_name"_s, lastName },
         { u"username"_s, username }, { u"email"_s, email }, { u"avatar_url"_s, avatarUrl },
-        { u"phone_number"_s, phoneNumber }, { u"name"_s, displayName() } };
+        { u"phone_number"_s, phoneNumber }, { u"name"_s, displayName() },
+        { u"emails"_s, QJsonArray { QJsonObject { { u"email"_s, email }, { u"is_primary"_s, true } } } },
+        { u"phone_numbers"_s,
+            phoneNumber.isEmpty() ? QJsonArray()
+                                  : QJsonArray { QJsonObject { { u"number"_s, phoneNumber },
+                                      { u"country_id"_s, phoneCountryId },
+                                      { u"is_primary"_s, true } } } } };
 }
 
 UserRow userFromRow(const QVariantMap &row)
@@ -34,6 +41,7 @@ UserRow userFromRow(const QVariantMap &row)
     u.lastName = row.value(u"last_name"_s).toString();
     u.avatarUrl = row.value(u"avatar_url"_s).toString();
     u.phoneNumber = row.value(u"phone_number"_s).toString();
+    u.phoneCountryId = row.value(u"phone_country_id"_s).toString();
     return u;
 }
 

@@ -21,6 +21,7 @@ struct UserRow {
     QString lastName;
     QString avatarUrl;
     QString phoneNumber;
+    QString phoneCountryId;
 
     QString displayName() const;
     QJsonObject toJson() const;

@@ -296,6 +296,15 @@ CREATE INDEX contact_associations_other ON contact_associations(associated_id);
 CREATE TABLE contact_logos (
     key TEXT PRIMARY KEY, contact_id TEXT NOT NULL, mime_type TEXT NOT NULL, data BLOB NOT NULL);
 )",
+    R"(
+ALTER TABLE users ADD COLUMN phone_country_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN deleted_at TEXT;
+ALTER TABLE users ADD COLUMN purge_after TEXT;
+CREATE TABLE user_avatars (
+    key TEXT PRIMARY KEY, user_id TEXT NOT NULL, mime_type TEXT NOT NULL, data BLOB NOT NULL,
+    created_at TEXT NOT NULL);
+CREATE INDEX user_avatars_user ON user_avatars(user_id);
+)",
 };
 
 /// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.

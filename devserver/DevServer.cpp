@@ -7,6 +7,7 @@
 #include "Envelope.h"
 #include "RequestGuard.h"
 #include "dev/FaultSwitches.h"
+#include "identity/AccountRoutes.h"
 #include "identity/IdentityRoutes.h"
 #include "identity/LoginThrottle.h"
 #include "org/CustomerSimulator.h"
@@ -172,6 +173,7 @@ QString DevServer::listenUrl() const
 void DevServer::registerRoutes()
 {
     registerIdentityRoutes(m_router, m_services);
+    registerAccountRoutes(m_router, m_services);
     registerOrgRoutes(m_router, m_services);
     registerStorageRoutes(m_router, m_services);
     m_faults->registerRoutes(m_router);

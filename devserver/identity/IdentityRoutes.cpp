@@ -303,6 +303,9 @@ void registerIdentityRoutes(Router &router, Services &s)
                 signInPage(p, email, u"Incorrect e-mail or password."_s, csrf.token));
         }
         s.throttle->succeeded(email, address);
+        // Signing in within the grace period takes a closed account back.
+        s.db->exec(u"UPDATE users SET deleted_at = NULL, purge_after = NULL WHERE id = ?"_s,
+            { row->value(u"id"_s) });
         const QString code = crypto::randomToken(32);
         s.db->exec(
             u"INSERT INTO oauth_codes(code_hash, user_id, client_id, redirect_uri, code_challenge, "
@@ -440,6 +443,9 @@ void registerIdentityRoutes(Router &router, Services &s)
     router.add("GET", u"/api/country/address_phone_filter"_s,
         [](Request &) { return ok(reference::countries()); });
     router.add("GET", u"/api/country/validate_phone"_s, [](Request &r) -> Response {
+        // Without a number to check: the countries with their dial prefixes and digit counts.
+        if (!r.hasQuery(u"country_id"_s) && !r.hasQuery(u"phone_number"_s))
+            return ok(reference::countries());
         const auto country = reference::country(r.queryValue(u"country_id"_s));
         if (!country)
             throw ApiError { 422, u"Unknown country"_s,

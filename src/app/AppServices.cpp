@@ -104,6 +104,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     , m_customers(m_base.api, m_base.router, *m_shell.toasts(), *m_shell.confirm())
     , m_analytics(m_base, m_session, Clock::system())
     , m_knowledge(m_base, m_shell, [this](const QString &url) { m_host.openLink(url); })
+    , m_profile(m_base, m_host, *m_session.controller(), *m_shell.confirm())
     , m_tryKeychain(options.tryKeychain)
 {
     connect(&m_base.router, &Router::changed, this, &AppServices::pageTitleChanged);
@@ -224,8 +225,11 @@ QString AppServices::page() const
         return u"roleEditor"_s;
     if (s.size() >= 2 && s.at(1) == u"settings")
         return u"settings"_s;
-    if (s.size() == 2 && s.at(1) == u"account")
-        return u"workspace"_s;
+    const QString account = ProfileServices::screenOf(m_base.router.path());
+    if (account == u"workspace" || account == u"profile")
+        return account;
+    if (!account.isEmpty())
+        return u"profileScreen"_s;
     if (s.size() == 2 && s.at(1) == u"knowledge-base")
         return u"knowledgeBase"_s;
     return u"section"_s;

@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsServices.h"
 #include "host/HostServices.h"
 #include "knowledge/KnowledgeServices.h"
+#include "profile/ProfileServices.h"
 #include "service/Foundation.h"
 #include "session/SessionServices.h"
 #include "shell/ShellServices.h"
@@ -53,13 +54,15 @@ class AppServices : public QObject {
     Q_PROPERTY(CustomerServices *customers READ customers CONSTANT)
     Q_PROPERTY(AnalyticsServices *analytics READ analytics CONSTANT)
     Q_PROPERTY(KnowledgeServices *knowledge READ knowledge CONSTANT)
+    Q_PROPERTY(ProfileServices *profile READ profile CONSTANT)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
     /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
     /// (a conversation), "createTicket", "knowledgeBase", "roles", "roleEditor" (new or edit), "settings" (the
     /// settings area), "customerSettings" (attributes and custom fields, under
     /// /<nick>/settings), "contactNew" and "contactEdit" (the person forms),
-    /// "workspace" (the account page), "section" (an
+    /// "workspace" (the workspace menu), "profile" (the profile menu),
+    /// "profileScreen" (one of the account's own screens), "section" (an
     /// in-organisation screen not built yet) or "notFound".
     Q_PROPERTY(QString page READ page NOTIFY pageTitleChanged)
     /// The route is shown inside the shell (see ShellServices::inShell).
@@ -94,6 +97,7 @@ public:
     CustomerServices *customers() { return &m_customers; }
     AnalyticsServices *analytics() { return &m_analytics; }
     KnowledgeServices *knowledge() { return &m_knowledge; }
+    ProfileServices *profile() { return &m_profile; }
 
     QString pageTitle() const;
     QString page() const;
@@ -113,5 +117,6 @@ private:
     CustomerServices m_customers;
     AnalyticsServices m_analytics;
     KnowledgeServices m_knowledge;
+    ProfileServices m_profile;
     bool m_tryKeychain;
 };

@@ -12,6 +12,8 @@ B.AbstractButton {
     property string secondaryText
     property bool pressable: true
     property bool selected: false
+    /// The text in the danger colour (a row that deletes or closes something).
+    property bool danger: false
     property string accessibleName: text
     property alias leading: leadingRow.data
     default property alias trailing: trailingRow.data
@@ -50,7 +52,7 @@ B.AbstractButton {
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontSizeBody
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
-                color: Theme.text
+                color: row.danger ? Theme.danger : Theme.text
                 Accessible.ignored: true
             }
             Text {

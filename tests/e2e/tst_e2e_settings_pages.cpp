@@ -64,10 +64,10 @@ private Q_SLOTS:
         MainWindow &window = desk.window;
         QQuickItem *root = window.rootObject();
 
-        // The settings entries on the account page lead to the screens.
+        // The workspace menu's settings group (open at first) leads to the screens.
         app.router()->navigate(u"/acme/account"_s);
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY((entry = Accessibility::find(root, u"Contact Settings"_s)));
+        QTRY_VERIFY((entry = Accessibility::find(root, u"Contact"_s)));
         QVERIFY(Accessibility::press(entry));
         // Forwarded to the tab, replacing the history entry of /settings/contact.
         QTRY_COMPARE(app.router()->path(), u"/acme/settings/contact/custom-fields"_s);
