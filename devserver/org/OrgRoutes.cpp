@@ -37,6 +37,7 @@ void registerOrgRoutes(Router &router, Services &s)
     registerKnowledgeRoutes(router, s);
     registerAttributeRoutes(router, s);
     registerCustomFieldRoutes(router, s);
+    registerAgentRoutes(router, s);
     s.sockets->onChatMessage
         = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
               int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };

@@ -103,6 +103,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
         return activeTicketFields(m_base.api, std::move(nickname));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
+    m_team.setSessionCheck([this] { return m_base.state.readTokens().has_value(); });
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }
@@ -157,6 +158,14 @@ QString AppServices::page() const
         return u"roles"_s;
     if (s.size() == 3 && s.at(1) == u"roles")
         return u"roleEditor"_s;
+    if (s.size() == 2 && s.at(1) == u"agents")
+        return u"agents"_s;
+    if (s.size() == 2 && s.at(1) == u"ticket-status")
+        return u"ticketStatus"_s;
+    if (s.size() == 3 && s.at(1) == u"ticket-status")
+        return u"ticketStatusEditor"_s;
+    if (s.size() == 2 && s.at(1) == u"sla-policies")
+        return u"slaPolicies"_s;
     if (s.size() >= 2 && s.at(1) == u"settings")
         return u"settings"_s;
     if (s.size() == 2 && s.at(1) == u"account")

@@ -56,7 +56,8 @@ class AppServices : public QObject {
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
     /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
-    /// (a conversation), "knowledgeBase", "roles", "roleEditor" (new or edit), "settings" (the
+    /// (a conversation), "knowledgeBase", "roles", "roleEditor" (new or edit), "agents",
+    /// "ticketStatus", "ticketStatusEditor" (new or edit), "slaPolicies", "settings" (the
     /// settings area), "customerSettings" (attributes and custom fields, under
     /// /<nick>/settings), "workspace" (the account page), "section" (an
     /// in-organisation screen not built yet) or "notFound".

@@ -14,6 +14,9 @@
 #include <functional>
 
 class ChatViewModel;
+class SlaPoliciesViewModel;
+class TicketStatusFormViewModel;
+class TicketStatusViewModel;
 class TicketDetailViewModel;
 class TicketInboxViewModel;
 class Foundation;
@@ -27,6 +30,9 @@ class TicketServices : public QObject {
     Q_MOC_INCLUDE("tickets/conversation/ChatViewModel.h")
     Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
     Q_MOC_INCLUDE("tickets/detail/TicketDetailViewModel.h")
+    Q_MOC_INCLUDE("tickets/statuses/TicketStatusViewModel.h")
+    Q_MOC_INCLUDE("tickets/statuses/TicketStatusFormViewModel.h")
+    Q_MOC_INCLUDE("tickets/sla/SlaPoliciesViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
@@ -34,6 +40,12 @@ public:
     Q_INVOKABLE ChatViewModel *chatViewModel(QObject *page);
     Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
     Q_INVOKABLE TicketDetailViewModel *detailViewModel(QObject *page);
+    /// `/<nick>/ticket-status`, page and search from the route's query.
+    Q_INVOKABLE TicketStatusViewModel *ticketStatusViewModel(QObject *page);
+    /// `/<nick>/ticket-status/new` or `/<nick>/ticket-status/<id>`, from the route.
+    Q_INVOKABLE TicketStatusFormViewModel *ticketStatusFormViewModel(QObject *page);
+    /// `/<nick>/sla-policies`.
+    Q_INVOKABLE SlaPoliciesViewModel *slaPoliciesViewModel(QObject *page);
 
     /// What the tickets ask of other features, handed in by the application.
     struct Outside {
