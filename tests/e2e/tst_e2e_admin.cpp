@@ -26,16 +26,16 @@ QQuickItem *waitFor(QQuickItem *root, const QString &name)
     return item;
 }
 
-/// Like waitFor, looking at what is stacked on top first (dialogs and open
-/// pickers sit above the page, whose table headers share their names).
+/// Like waitFor, among what is stacked above the page (dialogs and open
+/// pickers, whose names the page's table headers and rows share).
 QQuickItem *waitForTopmost(QQuickWindow &window, const QString &name)
 {
     QQuickItem *item = nullptr;
     QTest::qWaitFor(
         [&] {
-            const QList<QQuickItem *> layers = window.contentItem()->childItems();
-            for (auto it = layers.crbegin(); it != layers.crend() && !item; ++it)
-                item = Accessibility::find(*it, name);
+            for (QQuickItem *layer : window.contentItem()->childItems()) {
+                if (layer->z() > 0 && (item = Accessibility::find(layer, name))) break;
+            }
             return item != nullptr;
         },
         10000);
@@ -124,24 +124,24 @@ private Q_SLOTS:
         // A status at order 1, which another holds: the program asks first.
         app.router()->navigate(u"/acme/ticket-status"_s);
         QVERIFY(press(u"Create Status"_s));
-        QVERIFY(type(u"Name"_s, u"Escalated"_s));
+        QVERIFY(type(u"Name"_s, u"Vendor Review"_s));
         QVERIFY(choose(u"Status"_s));
         QVERIFY(choose(u"In Progress"_s));
         QVERIFY(choose(u"Save Changes"_s));
         QVERIFY(choose(u"Insert and shift"_s));
-        QVERIFY(waitFor(root, u"Edit Escalated"_s));
+        QVERIFY(waitFor(root, u"Edit Vendor Review"_s));
         const QJsonObject status = findByField(
             http.get(QUrl(base + u"/ticket-status?organization_id="_s + acmeId + u"&limit=100"_s),
                     tokens.access)
                 .json().value(u"data").toObject().value(u"items").toArray(),
-            u"name"_s, u"Escalated"_s);
+            u"name"_s, u"Vendor Review"_s);
         QCOMPARE(status.value(u"order_number"_s).toInt(), 1);
         QCOMPARE(status.value(u"status_name"_s).toString(), u"In Progress"_s);
 
         // A policy whose resolution time is given in hours.
         app.router()->navigate(u"/acme/sla-policies"_s);
         QVERIFY(press(u"Create"_s));
-        QVERIFY(type(u"Name"_s, u"VIP"_s));
+        QVERIFY(type(u"Name"_s, u"VIP Gold"_s));
         QVERIFY(choose(u"Priority"_s));
         QVERIFY(choose(u"High"_s));
         QVERIFY(type(u"First Response Time"_s, u"30"_s));
@@ -149,11 +149,11 @@ private Q_SLOTS:
         QVERIFY(choose(u"Resolution Time unit"_s));
         QVERIFY(choose(u"Hours"_s));
         QVERIFY(choose(u"Save"_s));
-        QVERIFY(waitFor(root, u"Edit VIP"_s));
+        QVERIFY(waitFor(root, u"Edit VIP Gold"_s));
         const QJsonObject policy = findByField(
             http.get(QUrl(base + u"/sla-policies?organization_id="_s + acmeId), tokens.access)
                 .json().value(u"data").toArray(),
-            u"name"_s, u"VIP"_s);
+            u"name"_s, u"VIP Gold"_s);
         QCOMPARE(policy.value(u"priority"_s).toInt(), 2);
         QCOMPARE(policy.value(u"response_time"_s).toInt(), 30);
         QCOMPARE(policy.value(u"resolution_time"_s).toInt(), 90);
