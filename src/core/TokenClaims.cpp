@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TokenClaims.h"
 
+#include "core/JsonNumbers.h"
 #include "core/Records.h"
 
 #include <QJsonDocument>
 #include <QStringList>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +57,22 @@ QString email(const QString &accessToken)
 QString orgId(const QString &orgToken)
 {
     return firstOf(orgToken, { u"org_id" });
+}
+
+std::optional<qint64> expiresAt(const QString &jwt)
+{
+    const auto claims = decode(jwt);
+    if (!claims) return std::nullopt;
+    return JsonNumbers::whole(claims->value(u"exp"_s));
+}
+
+bool expiresBefore(const QString &jwt, qint64 nowMs, qint64 marginMs)
+{
+    const auto exp = expiresAt(jwt);
+    // Seconds beyond what milliseconds can hold are as good as never.
+    if (!exp || *exp > std::numeric_limits<qint64>::max() / 1000 - 1) return false;
+    if (*exp < std::numeric_limits<qint64>::min() / 1000 + 1) return true;
+    return *exp * 1000 <= nowMs + marginMs;
 }
 
 bool mismatches(const QString &orgToken, const QString &organisationId)

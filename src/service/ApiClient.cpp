@@ -172,6 +172,27 @@ QCoro::Task<ApiResponse> ApiClient::orgRequest(QUrl url, RequestOptions options)
     co_return first;
 }
 
+QCoro::Task<bool> ApiClient::renewTokens(QString seenAccessToken)
+{
+    const QPointer<ApiClient> self(this);
+    if (m_state.refreshToken().isEmpty()) co_return false;
+    auto refreshing
+        = m_refresher.refresh(seenAccessToken.isEmpty() ? m_state.accessToken() : seenAccessToken);
+    const RefreshResult refreshed = co_await refreshing;
+    if (!self) co_return false;
+    if (!refreshed.ok()) {
+        if (refreshed.isAuthRejected()) m_signOut.run();
+        co_return false;
+    }
+    m_state.removeAppAccessToken();
+    auto exchanging = m_orgTokens.exchange(refreshed.accessToken);
+    const QString exchanged = co_await exchanging;
+    if (!self) co_return false;
+    // Without an organisation token the fresh user token still opens the hub.
+    Q_UNUSED(exchanged);
+    co_return true;
+}
+
 QCoro::Task<ApiResponse> ApiClient::identityRequest(QString path, RequestOptions options)
 {
     return userRequest(identityUrl(path), std::move(options));

@@ -93,6 +93,13 @@ public:
     /// endpoints that go around the rules above.
     QCoro::Task<ApiResponse> plainRequest(QUrl url, RequestOptions options = {});
 
+    /// For connections that carry the token themselves (the ticket hub): one
+    /// refresh for everybody (the user's access token \a seenAccessToken, else
+    /// the stored one, counts as stale), then an organisation token for the
+    /// current organisation. True when a fresh token is stored; a rejected
+    /// refresh signs the user out.
+    QCoro::Task<bool> renewTokens(QString seenAccessToken = {});
+
 private:
     QCoro::Task<ApiResponse> sendWithBearer(QUrl url, QList<RequestOptions::Header> headers,
         const QString &token, RequestOptions options);

@@ -282,6 +282,31 @@ private Q_SLOTS:
         QCOMPARE(TokenClaims::mismatches(token, orgId), mismatches);
     }
 
+    // exp is in seconds; now is 1,000,000 s. Only a readable exp expires.
+    void expiry_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<qint64>("marginMs");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("past") << jwt({ { u"exp"_s, 999'999 } }) << qint64(0) << true;
+        QTest::newRow("now") << jwt({ { u"exp"_s, 1'000'000 } }) << qint64(0) << true;
+        QTest::newRow("ahead") << jwt({ { u"exp"_s, 1'000'031 } }) << qint64(30'000) << false;
+        QTest::newRow("inside margin") << jwt({ { u"exp"_s, 1'000'029 } }) << qint64(30'000) << true;
+        QTest::newRow("as text") << jwt({ { u"exp"_s, u"999999"_s } }) << qint64(0) << true;
+        QTest::newRow("beyond milliseconds") << jwt({ { u"exp"_s, 4.4e18 } }) << qint64(0) << false;
+        QTest::newRow("far before") << jwt({ { u"exp"_s, -4.4e18 } }) << qint64(0) << true;
+        QTest::newRow("no exp") << jwt({ { u"sub"_s, u"1"_s } }) << qint64(0) << false;
+        QTest::newRow("not a number") << jwt({ { u"exp"_s, u"soon"_s } }) << qint64(0) << false;
+        QTest::newRow("not a jwt") << u"abc"_s << qint64(0) << false;
+    }
+    void expiry()
+    {
+        QFETCH(QString, token);
+        QFETCH(qint64, marginMs);
+        QFETCH(bool, expired);
+        QCOMPARE(TokenClaims::expiresBefore(token, 1'000'000'000, marginMs), expired);
+    }
+
     void router()
     {
         Router router;

@@ -9,6 +9,7 @@
 #include "core/ClientState.h"
 #include "core/Router.h"
 #include "host/bridge/HostBridge.h"
+#include "service/ApiClient.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +21,8 @@ LiveNotifications::LiveNotifications(Deps deps, QObject *parent)
         && m_deps.scheduler && m_deps.random);
     m_channel = new TicketHubChannel(*m_deps.state, *m_deps.visibility, *m_deps.reachability,
         *m_deps.scheduler, *m_deps.random, this);
+    if (ApiClient *api = m_deps.api)
+        m_channel->setTokenRenewal([api] { return api->renewTokens(); });
     connect(m_channel, &TicketHubChannel::connectedChanged, this,
         &LiveNotifications::hubConnectedChanged);
     connect(m_channel, &TicketHubChannel::messageReceived, this, &LiveNotifications::handle);

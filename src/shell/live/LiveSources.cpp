@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LiveSources.h"
 
+#include "host/WindowOcclusion.h"
+
 #include <QEvent>
 #include <QNetworkInformation>
 #include <QWindow>
@@ -24,6 +26,8 @@ WindowVisibility::WindowVisibility(QWindow *window, QObject *parent)
     // Exposure has no signal of its own: the window system's expose events
     // tell when the window went off screen or came back.
     window->installEventFilter(this);
+    m_occlusion = new WindowOcclusion(window, this);
+    connect(m_occlusion, &WindowOcclusion::coveredChanged, this, &WindowVisibility::update);
     update();
 }
 
@@ -43,7 +47,7 @@ bool WindowVisibility::eventFilter(QObject *watched, QEvent *event)
 
 void WindowVisibility::update()
 {
-    setVisible(canBeSeen(m_window));
+    setVisible(canBeSeen(m_window) && !(m_occlusion && m_occlusion->isCovered()));
 }
 
 void ReachabilitySource::setOnline(bool online)

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QWindow;
+class WindowOcclusion;
 
 /// Whether the main window can be seen: shown, not minimised and on screen.
 /// The base class is set from outside; WindowVisibility follows a real
@@ -34,6 +35,8 @@ class WindowVisibility : public VisibilitySource {
 public:
     explicit WindowVisibility(QWindow *window, QObject *parent = nullptr);
 
+    /// Shown, exposed and not minimised. Visible also needs the window not to
+    /// be wholly covered by others, where the window system tells.
     static bool canBeSeen(const QWindow *window);
 
 protected:
@@ -42,6 +45,7 @@ protected:
 private:
     void update();
     QPointer<QWindow> m_window;
+    WindowOcclusion *m_occlusion = nullptr;
 };
 
 /// Whether the system reports the network as reachable. The base class is set

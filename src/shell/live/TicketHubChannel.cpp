@@ -4,6 +4,7 @@
 #include "LiveLogging.h"
 #include "LiveSources.h"
 #include "core/ClientState.h"
+#include "core/TokenClaims.h"
 #include "service/Request.h"
 
 #include <QJsonDocument>
@@ -99,7 +100,13 @@ void TicketHubChannel::dropSocket()
     old->deleteLater();
 }
 
-void TicketHubChannel::connectNow()
+void TicketHubChannel::setTokenRenewal(TokenRenewal renew, Clock &clock)
+{
+    m_renew = std::move(renew);
+    m_clock = &clock;
+}
+
+void TicketHubChannel::connectNow(bool mayRenew)
 {
     cancelRetry();
     setConnected(false);
@@ -110,6 +117,11 @@ void TicketHubChannel::connectNow()
         return;
     }
     dropSocket();
+    if (mayRenew && m_renew
+        && TokenClaims::expiresBefore(token, m_clock->nowMs(), RenewMarginMs)) {
+        if (!m_renewing) renewThenConnect();
+        return;
+    }
 
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket->setMaxAllowedIncomingFrameSize(MaxFrameBytes);
@@ -133,6 +145,23 @@ void TicketHubChannel::connectNow()
         });
     const QUrl url = hubUrl(org->serverUrl, token, org->id);
     socket->open(url);
+}
+
+QCoro::Task<> TicketHubChannel::renewThenConnect()
+{
+    const QPointer<TicketHubChannel> self(this);
+    m_renewing = true;
+    auto renewing = m_renew();
+    const bool renewed = co_await renewing;
+    if (!self) co_return;
+    m_renewing = false;
+    if (!m_wanted) co_return;
+    // A renewed token is offered even if our clock thinks it old already:
+    // the hub's clock decides.
+    if (renewed)
+        connectNow(false);
+    else
+        scheduleReconnect();
 }
 
 void TicketHubChannel::onClosed(QWebSocket *socket)

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <qcorotask.h>
+
+#include <functional>
 
 class ClientState;
 class VisibilitySource;
@@ -45,6 +48,14 @@ public:
         QObject *parent = nullptr);
     ~TicketHubChannel() override;
 
+    /// Renews the tokens (true when a fresh one is stored). The hub's token
+    /// travels in its address, so nothing answers a 401 for it: without this
+    /// an expired token would be offered on every retry.
+    using TokenRenewal = std::function<QCoro::Task<bool>()>;
+    /// A token this close to its `exp` is renewed before it is offered.
+    static constexpr qint64 RenewMarginMs = 30'000;
+    void setTokenRenewal(TokenRenewal renew, Clock &clock = Clock::system());
+
     /// Opens the channel of \a nickname (the current one when empty); nothing
     /// when its token or organisation record is missing.
     void open(const QString &nickname = {});
@@ -67,7 +78,8 @@ Q_SIGNALS:
     void messageReceived(const QJsonObject &message);
 
 private:
-    void connectNow();
+    void connectNow(bool mayRenew = true);
+    QCoro::Task<> renewThenConnect();
     void onClosed(QWebSocket *socket);
     void scheduleReconnect();
     void wake();
@@ -85,6 +97,9 @@ private:
     QString m_nickname;
     bool m_wanted = false;
     bool m_connected = false;
+    TokenRenewal m_renew;
+    Clock *m_clock = &Clock::system();
+    bool m_renewing = false;
     Scheduler::Id m_retryTimer = 0;
     qint64 m_retryDelay = -1;
 };

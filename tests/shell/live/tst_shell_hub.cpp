@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -244,6 +245,62 @@ private Q_SLOTS:
         rig.visibility.setVisible(true);
         QTest::qWait(50);
         QCOMPARE(hub.accepted, 1);
+    }
+
+    // The hub's token travels in its address, so no 401 ever reaches the
+    // request rules: a token at or near its expiry is renewed first, and the
+    // hub is offered the new one. A refresh that fails for the network waits
+    // for the next retry; one the identity server refuses ends the session.
+    void expiringTokenIsRenewedBeforeItIsOffered_data()
+    {
+        QTest::addColumn<qint64>("expiresInS"); // of the stored access token
+        QTest::addColumn<int>("refreshStatus");
+        QTest::addColumn<int>("refreshes");
+        QTest::addColumn<QString>("offered"); // label of the token the hub got; empty: none
+        QTest::newRow("expired") << qint64(-10) << 200 << 1 << u"a2"_s;
+        QTest::newRow("inside the margin") << qint64(10) << 200 << 1 << u"a2"_s;
+        QTest::newRow("fresh") << qint64(3600) << 200 << 0 << u"a1"_s;
+        QTest::newRow("refresh unreachable") << qint64(-10) << 503 << 1 << QString();
+        QTest::newRow("refresh refused") << qint64(-10) << 401 << 1 << QString();
+    }
+    void expiringTokenIsRenewedBeforeItIsOffered()
+    {
+        QFETCH(qint64, expiresInS);
+        QFETCH(int, refreshStatus);
+        QFETCH(int, refreshes);
+        QFETCH(QString, offered);
+        Rig rig;
+        HubServer hub;
+        QVERIFY(hub.listen());
+        rig.make(u"http://127.0.0.1:"_s + QString::number(hub.server.serverPort()));
+        const auto token = [&](const QString &label, qint64 inS) {
+            return FakeService::jwt({ { u"sub"_s, u"user-1"_s }, { u"label"_s, label },
+                { u"exp"_s, double(rig.clock.nowMs() / 1000 + inS) } });
+        };
+        const QString a1 = token(u"a1"_s, expiresInS);
+        const QString a2 = token(u"a2"_s, 3600);
+        rig.h.signIn(a1);
+        const auto answer = refreshStatus == 200
+            ? FakeService::Answer::json(200,
+                QJsonObject { { u"access_token"_s, a2 }, { u"refresh_token"_s, u"r2"_s } })
+            : FakeService::Answer::empty(refreshStatus);
+        rig.h.identity.setDefault("POST", u"/api/auth/refresh"_s, answer);
+        rig.channel->setTokenRenewal([&] { return rig.h.api->renewTokens(); }, rig.clock);
+
+        rig.channel->open();
+        if (!offered.isEmpty()) {
+            QTRY_VERIFY(rig.channel->isConnected());
+            QCOMPARE(QUrlQuery(hub.urls.last()).queryItemValue(u"token"_s),
+                offered == u"a1" ? a1 : a2);
+        } else {
+            QTRY_COMPARE(rig.h.identity.count("POST", u"/api/auth/refresh"_s), 1);
+            QTest::qWait(50);
+            QCOMPARE(hub.accepted, 0);
+            // Unreachable: tried again later; refused: the session is over.
+            QCOMPARE(rig.channel->isRetryScheduled(), refreshStatus != 401);
+            QCOMPARE(rig.h.state->accessToken().isEmpty(), refreshStatus == 401);
+        }
+        QCOMPARE(rig.h.identity.count("POST", u"/api/auth/refresh"_s), refreshes);
     }
 
     void framesThatAreNotObjectsAreIgnored()
