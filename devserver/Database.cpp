@@ -305,6 +305,20 @@ CREATE TABLE user_avatars (
     created_at TEXT NOT NULL);
 CREATE INDEX user_avatars_user ON user_avatars(user_id);
 )",
+    // Agents as watchers, agent teams, and check-in sessions (duty).
+    R"(
+ALTER TABLE agents ADD COLUMN participant_type INTEGER NOT NULL DEFAULT 2;
+CREATE TABLE agent_teams (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, name TEXT NOT NULL, created_at TEXT NOT NULL);
+CREATE INDEX agent_teams_org ON agent_teams(org_id, name);
+CREATE TABLE agent_team_members (
+    team_id TEXT NOT NULL, agent_id TEXT NOT NULL, PRIMARY KEY(team_id, agent_id));
+CREATE INDEX agent_team_members_agent ON agent_team_members(agent_id);
+CREATE TABLE duty_sessions (
+    id TEXT PRIMARY KEY, org_id TEXT NOT NULL, user_id TEXT NOT NULL, started_at TEXT NOT NULL,
+    ended_at TEXT, end_reason TEXT);
+CREATE INDEX duty_sessions_user ON duty_sessions(org_id, user_id, started_at);
+)",
 };
 
 /// The statements of a migration, split at ';' except inside a trigger's BEGIN ... END.

@@ -39,6 +39,12 @@ void registerKnowledgeRoutes(Router &router, Services &services);
 void registerAttributeRoutes(Router &router, Services &services);
 void registerCustomFieldRoutes(Router &router, Services &services);
 void registerContactRoutes(Router &router, Services &services);
+void registerAgentRoutes(Router &router, Services &services);
+
+/// Opens a duty session when an agent checks in and closes the open one, with \a reason, when
+/// it checks out; nothing when the state does not change.
+void recordDutyChange(Services &s, const QString &orgId, const QString &userId, bool available,
+    const QString &reason);
 
 /// Shared ticket operations (also used by the hand-off and the seeding).
 void changeTicketStatus(

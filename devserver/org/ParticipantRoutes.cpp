@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Ticket participants, participant pickers and the agents that tickets can be assigned to.
+// Ticket participants, participant pickers and the agents that tickets can be assigned to
+// (the agent list itself lives with the agent routes).
 #include "Database.h"
 #include "DevServer.h"
 #include "Envelope.h"
@@ -85,11 +86,6 @@ void registerParticipantRoutes(Router &router, Services &s)
     addOrgRoute(router, s, "GET", u"/organizations/{org}/agent/assignable"_s,
         [&s](Request &r, const OrgContext &ctx) {
             return agentPage(s, r, ctx, r.queryValue(u"q"_s));
-        });
-    addOrgRoute(
-        router, s, "GET", u"/organizations/{org}/agent"_s, [&s](Request &r, const OrgContext &ctx) {
-            return agentPage(s, r, ctx,
-                r.queryValue(u"q"_s).isEmpty() ? r.queryValue(u"search"_s) : r.queryValue(u"q"_s));
         });
     addOrgRoute(router, s, "GET", u"/organizations/{org}/participants/agents"_s,
         [&s](Request &r, const OrgContext &ctx) {

@@ -165,6 +165,7 @@ void registerShellRoutes(Router &router, Services &s)
                    "excluded.reason THEN changed_at ELSE excluded.changed_at END, "
                    "available = excluded.available, reason = excluded.reason"_s,
             { ctx.orgId, ctx.user.id, available.toBool() ? 1 : 0, reason, isoNow() });
+        recordDutyChange(s, ctx.orgId, ctx.user.id, available.toBool(), reason);
         return ok(
             availabilityJson(s, ctx), available.toBool() ? u"Checked in"_s : u"Checked out"_s);
     });

@@ -186,6 +186,14 @@ int Sockets::count(Kind kind) const
     return n;
 }
 
+bool Sockets::hasHub(const QString &orgId, const QString &userId) const
+{
+    for (const Client &c : m_clients) {
+        if (c.hub && c.ctx.orgId == orgId && c.ctx.user.id == userId) return true;
+    }
+    return false;
+}
+
 int Sockets::drop(Kind kind, bool abort)
 {
     QList<QWebSocket *> victims;

@@ -35,6 +35,8 @@ public:
     /// (going away) is sent. Returns how many were dropped.
     int drop(Kind kind, bool abort);
     int count(Kind kind) const;
+    /// Whether the user has a ticket hub of the organisation open (the program is running).
+    bool hasHub(const QString &orgId, const QString &userId) const;
 
     /// Called for each valid frame of a conversation socket: content and view type.
     std::function<void(

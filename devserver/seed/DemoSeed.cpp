@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "seed/DemoSeed.h"
+#include "seed/AgentSeed.h"
 #include "seed/KnowledgeSeed.h"
 
 #include "Auth.h"
@@ -533,6 +534,8 @@ bool seedDemo(Services &s)
     }
     seedKnowledgeBase(db, acme, u"acme"_s);
     seedKnowledgeBase(db, globex, u"globex"_s);
+    seedAgentTeamsAndDuty(db, acme, u"acme"_s);
+    seedAgentTeamsAndDuty(db, globex, u"globex"_s);
     // A few notifications so the bell has something to show.
     int k = 0;
     for (const QVariantMap &t :

@@ -158,6 +158,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
     m_shell.setContactSearch([this](QString nickname, QString q, int page, int limit, int types) {
         return m_customers.contacts().search(std::move(nickname), std::move(q), page, limit, types);
     });
+    m_team.setSessionCheck([this] { return m_base.state.readTokens().has_value(); });
     // An organisation stored or removed may move the route into the shell.
     connect(&m_shell, &ShellServices::organisationsChanged, this, &AppServices::pageTitleChanged);
 }
@@ -223,6 +224,14 @@ QString AppServices::page() const
         return u"roles"_s;
     if (s.size() == 3 && s.at(1) == u"roles")
         return u"roleEditor"_s;
+    if (s.size() == 2 && s.at(1) == u"agents")
+        return u"agents"_s;
+    if (s.size() == 2 && s.at(1) == u"ticket-status")
+        return u"ticketStatus"_s;
+    if (s.size() == 3 && s.at(1) == u"ticket-status")
+        return u"ticketStatusEditor"_s;
+    if (s.size() == 2 && s.at(1) == u"sla-policies")
+        return u"slaPolicies"_s;
     if (s.size() >= 2 && s.at(1) == u"settings")
         return u"settings"_s;
     const QString account = ProfileServices::screenOf(m_base.router.path());

@@ -58,7 +58,8 @@ class AppServices : public QObject {
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     /// Which page the current route shows: "landing", "login",
     /// "createOrganisation", "dashboard", "inbox" (the ticket list), "ticket"
-    /// (a conversation), "createTicket", "knowledgeBase", "roles", "roleEditor" (new or edit), "settings" (the
+    /// (a conversation), "createTicket", "knowledgeBase", "roles", "roleEditor" (new or edit), "agents",
+    /// "ticketStatus", "ticketStatusEditor" (new or edit), "slaPolicies", "settings" (the
     /// settings area), "customerSettings" (attributes and custom fields, under
     /// /<nick>/settings), "contactNew" and "contactEdit" (the person forms),
     /// "workspace" (the workspace menu), "profile" (the profile menu),

@@ -2,6 +2,7 @@
 #include "team/TeamServices.h"
 
 #include "core/Router.h"
+#include "team/agents/AgentsViewModel.h"
 #include "team/roles/RoleEditorViewModel.h"
 #include "team/roles/RolesListViewModel.h"
 
@@ -35,6 +36,19 @@ RoleEditorViewModel *TeamServices::roleEditorViewModel(QObject *page)
     if (s.size() == 3 && s.at(1) == "roles"_L1 && s.at(2) != "new"_L1)
         roleId = QUrl::fromPercentEncoding(s.at(2).toUtf8());
     auto *vm = new RoleEditorViewModel(m_api, m_router, m_router.currentNickname(), roleId, page);
+    vm->start();
+    return vm;
+}
+
+AgentsViewModel *TeamServices::agentsViewModel(QObject *page)
+{
+    AgentsViewModel::Deps deps;
+    deps.api = &m_api;
+    deps.router = &m_router;
+    deps.confirm = &m_confirm;
+    deps.toasts = &m_toasts;
+    deps.hasSession = m_hasSession;
+    auto *vm = new AgentsViewModel(std::move(deps), page);
     vm->start();
     return vm;
 }

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <qqmlintegration.h>
 
+#include <functional>
+
+class AgentsViewModel;
 class ApiClient;
 class ConfirmDialogService;
 class RoleEditorViewModel;
@@ -26,6 +29,7 @@ class TeamServices : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
+    Q_MOC_INCLUDE("team/agents/AgentsViewModel.h")
     Q_MOC_INCLUDE("team/roles/RoleEditorViewModel.h")
     Q_MOC_INCLUDE("team/roles/RolesListViewModel.h")
     Q_PROPERTY(PermissionChecker *permissions READ permissions CONSTANT)
@@ -41,6 +45,12 @@ public:
     Q_INVOKABLE RolesListViewModel *rolesListViewModel(QObject *page);
     /// `/<nick>/roles/new` (create) or `/<nick>/roles/<id>` (edit), from the route.
     Q_INVOKABLE RoleEditorViewModel *roleEditorViewModel(QObject *page);
+    /// `/<nick>/agents`, page and search from the route's query.
+    Q_INVOKABLE AgentsViewModel *agentsViewModel(QObject *page);
+
+    /// Whether the session still holds its tokens (removing an agent asks
+    /// first); without one every session counts as held.
+    void setSessionCheck(std::function<bool()> hasSession) { m_hasSession = std::move(hasSession); }
 
 private:
     ApiClient &m_api;
@@ -48,4 +58,5 @@ private:
     ConfirmDialogService &m_confirm;
     ToastService &m_toasts;
     PermissionChecker m_permissions;
+    std::function<bool()> m_hasSession;
 };

@@ -8,6 +8,11 @@
 #include "tickets/create/TicketCreateViewModel.h"
 #include "tickets/detail/TicketDetailViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
+#include "tickets/sla/SlaPoliciesViewModel.h"
+#include "tickets/statuses/TicketStatusFormViewModel.h"
+#include "tickets/statuses/TicketStatusViewModel.h"
+
+#include <QUrl>
 
 TicketServices::TicketServices(Foundation &base, ShellServices &shell, QObject *parent)
     : QObject(parent)
@@ -83,4 +88,38 @@ TicketCreateViewModel *TicketServices::createViewModel(QObject *page)
     deps.outside.saveFieldValues = m_outside.saveTicketFieldValues;
     deps.outside.findContacts = m_outside.findContacts;
     return new TicketCreateViewModel(std::move(deps), page);
+}
+
+TicketStatusViewModel *TicketServices::ticketStatusViewModel(QObject *page)
+{
+    TicketStatusViewModel::Deps deps;
+    deps.api = &m_base.api;
+    deps.router = &m_base.router;
+    deps.confirm = m_shell.confirm();
+    deps.toasts = m_shell.toasts();
+    return new TicketStatusViewModel(std::move(deps), page);
+}
+
+TicketStatusFormViewModel *TicketServices::ticketStatusFormViewModel(QObject *page)
+{
+    const QStringList s = m_base.router.path().split(u'/', Qt::SkipEmptyParts);
+    QString id;
+    if (s.size() == 3 && s.at(2) != QStringLiteral("new"))
+        id = QUrl::fromPercentEncoding(s.at(2).toUtf8());
+    TicketStatusFormViewModel::Deps deps;
+    deps.api = &m_base.api;
+    deps.router = &m_base.router;
+    deps.toasts = m_shell.toasts();
+    deps.hasAccessToken = [this] { return !m_base.state.accessToken().isEmpty(); };
+    auto *vm = new TicketStatusFormViewModel(std::move(deps), m_base.router.currentNickname(), id, page);
+    vm->start();
+    return vm;
+}
+
+SlaPoliciesViewModel *TicketServices::slaPoliciesViewModel(QObject *page)
+{
+    auto *vm = new SlaPoliciesViewModel(
+        m_base.api, *m_shell.confirm(), *m_shell.toasts(), m_base.router.currentNickname(), page);
+    vm->load();
+    return vm;
 }

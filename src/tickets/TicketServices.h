@@ -18,6 +18,9 @@
 
 class ChatViewModel;
 class TicketCreateViewModel;
+class SlaPoliciesViewModel;
+class TicketStatusFormViewModel;
+class TicketStatusViewModel;
 class TicketDetailViewModel;
 class TicketInboxViewModel;
 class Foundation;
@@ -32,6 +35,9 @@ class TicketServices : public QObject {
     Q_MOC_INCLUDE("tickets/inbox/TicketInboxViewModel.h")
     Q_MOC_INCLUDE("tickets/detail/TicketDetailViewModel.h")
     Q_MOC_INCLUDE("tickets/create/TicketCreateViewModel.h")
+    Q_MOC_INCLUDE("tickets/statuses/TicketStatusViewModel.h")
+    Q_MOC_INCLUDE("tickets/statuses/TicketStatusFormViewModel.h")
+    Q_MOC_INCLUDE("tickets/sla/SlaPoliciesViewModel.h")
 public:
     TicketServices(Foundation &base, ShellServices &shell, QObject *parent = nullptr);
 
@@ -40,6 +46,12 @@ public:
     Q_INVOKABLE TicketInboxViewModel *inboxViewModel(QObject *page);
     Q_INVOKABLE TicketDetailViewModel *detailViewModel(QObject *page);
     Q_INVOKABLE TicketCreateViewModel *createViewModel(QObject *page);
+    /// `/<nick>/ticket-status`, page and search from the route's query.
+    Q_INVOKABLE TicketStatusViewModel *ticketStatusViewModel(QObject *page);
+    /// `/<nick>/ticket-status/new` or `/<nick>/ticket-status/<id>`, from the route.
+    Q_INVOKABLE TicketStatusFormViewModel *ticketStatusFormViewModel(QObject *page);
+    /// `/<nick>/sla-policies`.
+    Q_INVOKABLE SlaPoliciesViewModel *slaPoliciesViewModel(QObject *page);
 
     /// What the tickets ask of other features, handed in by the application.
     struct Outside {

@@ -137,6 +137,7 @@ FocusScope {
             placeholderText: page.searchPlaceholder
             text: page.model ? page.model.query : ""
             onTextChanged: if (page.model && page.model.query !== text) page.model.query = text
+            onAccepted: if (page.model && page.model.searchNow) page.model.searchNow()
         }
 
         Rectangle {

@@ -123,6 +123,11 @@ void PagedListModel::reload()
     run(m_page, Address::Keep, Mode::Plain);
 }
 
+void PagedListModel::searchNow()
+{
+    run(1, Address::Replace, Mode::Plain);
+}
+
 void PagedListModel::prevPage()
 {
     if (hasPrev()) goToPage(m_page - 1);

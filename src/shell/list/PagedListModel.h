@@ -168,6 +168,9 @@ public:
     QString nickname() const { return m_nickname; }
 
     Q_INVOKABLE void reload();
+    /// Enter in the search field: searches at once (page 1, the address
+    /// entry replaced) instead of waiting for the delay.
+    Q_INVOKABLE void searchNow();
     Q_INVOKABLE void prevPage();
     Q_INVOKABLE void nextPage();
     Q_INVOKABLE void goToPage(int page);
