@@ -6,6 +6,7 @@
 #include "customers/customfields/api/CustomFieldApis.h"
 #include "customers/customfields/records/CustomFieldRecords.h"
 #include "customers/customfields/settings/CustomerSettingsRules.h"
+#include "customers/picker/ContactPickerModel.h"
 #include "session/SessionRules.h"
 #include "tickets/api/TicketApi.h"
 #include "tickets/api/TicketConfigApis.h"

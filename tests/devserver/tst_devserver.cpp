@@ -2014,6 +2014,9 @@ private Q_SLOTS:
     void availabilityIsKeptPerOrganisation()
     {
         const QUrl mine(acme(u"/me/availability"_s));
+        const QUrl theirs(m_base + u"/o/globex/api/me/availability"_s);
+        // The demo data checks some globex agents in; whatever it says must not move.
+        const QJsonObject globexBefore = m_http.get(theirs, m_demo.access).json()[u"data"_s].toObject();
         HttpResult r = m_http.get(mine, m_demo.access);
         QCOMPARE(r.status, 200);
         QCOMPARE(r.json()[u"data"_s][u"available"_s].toBool(), false);
@@ -2038,21 +2041,10 @@ private Q_SLOTS:
         QVERIFY(r.json()[u"data"_s][u"changed_at"_s].toString() >= checkedIn);
 
         // The other organisation and the other user keep their own state.
-        const QJsonObject globex
-            = m_http.get(QUrl(m_base + u"/o/globex/api/me/availability"_s), m_demo.access)
-                  .json()[u"data"_s]
-                  .toObject();
-        QCOMPARE(globex[u"available"_s].toBool(), false);
-        QVERIFY(globex[u"changed_at"_s].isNull());
-        QCOMPARE(m_http
-                     .putJson(QUrl(m_base + u"/o/globex/api/me/availability"_s),
-                         { { u"available"_s, true } }, m_sam.access)
-                     .status,
-            200);
-        QCOMPARE(m_http.get(QUrl(m_base + u"/o/globex/api/me/availability"_s), m_demo.access)
-                     .json()[u"data"_s][u"available"_s]
-                     .toBool(),
-            false);
+        QCOMPARE(m_http.get(theirs, m_demo.access).json()[u"data"_s].toObject(), globexBefore);
+        const bool samWas = m_http.get(theirs, m_sam.access).json()[u"data"_s][u"available"_s].toBool();
+        QCOMPARE(m_http.putJson(theirs, { { u"available"_s, !samWas } }, m_sam.access).status, 200);
+        QCOMPARE(m_http.get(theirs, m_demo.access).json()[u"data"_s].toObject(), globexBefore);
     }
 
     void availabilityRequestsAreChecked_data()
