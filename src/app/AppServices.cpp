@@ -51,25 +51,16 @@ QCoro::Task<QList<CustomFieldValueEntry>> ticketFieldValues(
     co_return CustomFieldValueEntry::listFromData(res.data());
 }
 
-/// The create form's contact and customer pickers. A stand-in over the
-/// contact search endpoint until the contact service object is here.
+/// The create form's contact and customer choices: the same search as the
+/// contacts' own picker.
 QCoro::Task<QList<TicketContactChoice>> findContacts(
-    ApiClient &api, QString nickname, int type, QString text)
+    ContactApi &contacts, QString nickname, int type, QString text)
 {
-    QueryItems query { { u"page"_s, 1 }, { u"limit"_s, 10 }, { u"types"_s, QString::number(type) } };
-    if (!text.trimmed().isEmpty()) query.append({ u"q"_s, text });
-    const ApiResponse res = co_await api.orgCall(nickname, u"/api/contacts/search"_s, query);
+    const QList<Contact> found
+        = co_await ContactPickerModel::find(contacts, std::move(nickname), type, std::move(text));
     QList<TicketContactChoice> out;
-    if (!res.isSuccess()) {
-        qCWarning(lcHost) << "[host] Fetch error: contacts:" << res.errorText();
-        co_return out;
-    }
-    for (const QJsonValue &v : res.items()) {
-        const QJsonObject o = v.toObject();
-        out.append(TicketContactChoice(o.value(u"id"_s).toVariant().toString(),
-            o.value(u"code"_s).toString(), o.value(u"display_name"_s).toString(),
-            o.value(u"name"_s).toString()));
-    }
+    for (const Contact &c : found)
+        if (!c.id.isEmpty()) out.append(TicketContactChoice(c.id, c.code, c.displayName, c.name));
     co_return out;
 }
 
@@ -137,7 +128,7 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
         return activeTicketFields(m_base.api, std::move(nickname));
     };
     ticketsOutside.findContacts = [this](QString nickname, int type, QString text) {
-        return findContacts(m_base.api, std::move(nickname), type, std::move(text));
+        return findContacts(m_customers.contacts(), std::move(nickname), type, std::move(text));
     };
     m_tickets.setOutside(std::move(ticketsOutside));
     m_customers.setMapTileServer(m_base.settings.tileUrlTemplate,

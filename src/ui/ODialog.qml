@@ -59,6 +59,8 @@ B.Dialog {
         Item { Layout.fillWidth: true; Layout.leftMargin: Theme.spacingXl }
         OButton {
             Layout.bottomMargin: Theme.spacingXl
+            // Alone (no accept button), it keeps the dialog's margin on its right.
+            Layout.rightMargin: acceptButton.visible ? 0 : Theme.spacingXl
             text: dialog.cancelText
             onClicked: dialog.reject()
         }

@@ -510,11 +510,17 @@ private Q_SLOTS:
         form->setLastName(u"Rao"_s);
         form->setCompanyName(u"Rao Traders"_s);
         rig.org.enqueue("POST", u"/api/contacts"_s,
-            Answer::ok(QJsonObject { { u"id"_s, u"c-9"_s }, { u"display_name"_s, u"Asha Rao"_s } }));
+            Answer::ok(QJsonObject { { u"id"_s, u"c-9"_s }, { u"code"_s, u"CONT-00009"_s },
+                { u"display_name"_s, u"Asha Rao"_s } }));
         rig.org.enqueue("PUT", u"/api/custom-field-values/contact/c-9"_s, Answer::ok());
         form->save();
         QTRY_COMPARE(created.size(), 1);
-        QCOMPARE(created.first(), QVariantList({ u"c-9"_s, u"Asha Rao"_s }));
+        // What the host page needs to offer the person and choose it.
+        const QVariantMap person = created.first().first().toMap();
+        QCOMPARE(person.value(u"id"_s).toString(), u"c-9"_s);
+        QCOMPARE(person.value(u"code"_s).toString(), u"CONT-00009"_s);
+        QCOMPARE(person.value(u"display_name"_s).toString(), u"Asha Rao"_s);
+        QCOMPARE(person.value(u"name"_s).toString(), u"Asha Rao"_s);
         // It stays on its host's page.
         QCOMPARE(rig.router.path(), u"/acme/tickets/create"_s);
         form->back();

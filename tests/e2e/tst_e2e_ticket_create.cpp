@@ -2,11 +2,14 @@
 // "Create Ticket" as the program shows it, against the dev server: the form
 // is filled through its named controls, saved, and the new ticket opens; the
 // service then holds the ticket with its assignee, participant, custom field
-// value and the first message with its attachment.
+// value and the first message with its attachment. A person made on the spot
+// (phone, an address picked on the map, a custom field) is chosen for the
+// ticket, and the service finds both.
 
 #include "DevServerProcess.h"
 #include "support/DevServerClient.h"
 #include "app/AppServices.h"
+#include "customers/api/ContactApis.h"
 #include "host/MainWindow.h"
 #include "shell/layout/ToastService.h"
 #include "support/Accessibility.h"
@@ -16,11 +19,13 @@
 #include "tickets/api/TicketConfigApis.h"
 #include "tickets/create/TicketCreateViewModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +52,13 @@ class TestE2eTicketCreate : public QObject {
     {
         field->forceActiveFocus();
         for (const QChar c : text) QTest::keyClick(&window, char(c.toLatin1()));
+    }
+
+    static QQuickItem *waitFor(QQuickItem *root, const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, 10000);
+        return item;
     }
 
 private Q_SLOTS:
@@ -173,6 +185,148 @@ private Q_SLOTS:
         const QByteArray text = messages.body();
         QVERIFY(text.contains("Every second page."));
         QVERIFY(text.contains("scan.pdf"));
+    }
+
+    void contactMadeOnTheSpotThenItsTicket()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"state-spot.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        settings.tileUrlTemplate = m_server.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_s;
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
+        QQuickItem *root = window.rootObject();
+
+        // From the inbox, the way an agent starts it.
+        app.router()->navigate(u"/acme/tickets"_s);
+        QVERIFY(Accessibility::press(waitFor(root, u"New Ticket"_s)));
+        QTRY_COMPARE(app.router()->path(), u"/acme/tickets/create"_s);
+        QQuickItem *title = waitFor(root, u"Title/Subject"_s);
+        QVERIFY(title);
+        QObject *pageItem = title;
+        while (pageItem && !pageItem->property("viewModel").isValid()) pageItem = pageItem->parent();
+        QVERIFY(pageItem);
+        auto *vm = qobject_cast<TicketCreateViewModel *>(pageItem->property("viewModel").value<QObject *>());
+        QVERIFY(vm);
+        QStringList progress;
+        connect(vm, &TicketCreateViewModel::uploadProgressChanged, this,
+            [&] { if (!vm->uploadText().isEmpty()) progress << vm->uploadText(); });
+
+        // "Create Contact": the person's own form, in a dialog.
+        QVERIFY(Accessibility::press(waitFor(root, u"Create Contact"_s)));
+        QQuickItem *overlay = overlayOf(window);
+        QVERIFY(overlay);
+        QVERIFY(waitFor(overlay, u"Add a new contact and select it for this ticket."_s));
+        const QString last = u"Quarshie"_s; // nobody of the demo
+        type(window, waitFor(overlay, u"First Name"_s), u"Ines"_s);
+        type(window, waitFor(overlay, u"Last Name"_s), last);
+        type(window, waitFor(overlay, u"Company Name"_s), u"Okafor Labs"_s);
+
+        // A phone: the country puts its prefix in, the digits follow it.
+        QVERIFY(Accessibility::press(waitFor(overlay, u"Phone country"_s)));
+        QVERIFY(Accessibility::press(waitFor(overlay, u"India"_s)));
+        // A row without a country says so, though the countries are there.
+        QQuickItem *addressCountry = waitFor(overlay, u"Address country"_s);
+        QVERIFY(addressCountry);
+        QCOMPARE(QAccessible::queryAccessibleInterface(addressCountry)->text(QAccessible::Description),
+            u"Country"_s);
+        QQuickItem *number = waitFor(overlay, u"Phone number"_s);
+        QTRY_COMPARE(number->property("text").toString(), u"+91"_s);
+        number->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_End);
+        for (const QChar c : u"9876543210"_s) QTest::keyClick(&window, char(c.toLatin1()));
+        // Leaving the field asks the service to check (and format) it.
+        type(window, waitFor(overlay, u"Line 1"_s), u"12 Harbour Road"_s);
+        QTRY_COMPARE(number->property("text").toString(), u"+91 987 654 3210"_s);
+        type(window, waitFor(overlay, u"City"_s), u"Mumbai"_s);
+
+        // The address's place, picked on the map away from its centre.
+        QVERIFY(Accessibility::press(waitFor(overlay, u"Map"_s)));
+        QQuickItem *map = waitFor(overlay, u"Location map"_s);
+        QVERIFY(map);
+        QTRY_VERIFY(map->width() > 200 && map->height() > 200);
+        const QPoint spot = map->mapToScene(QPointF(map->width() / 2 + 60, map->height() / 2 - 40)).toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, spot);
+        QQuickItem *latitude = waitFor(overlay, u"Latitude"_s);
+        QQuickItem *longitude = waitFor(overlay, u"Longitude"_s);
+        const QRegularExpression sixDecimals(u"^-?\\d+\\.\\d{6}$"_s);
+        QTRY_VERIFY(sixDecimals.match(latitude->property("text").toString()).hasMatch());
+        QVERIFY(sixDecimals.match(longitude->property("text").toString()).hasMatch());
+        // North-east of the start (20.5937, 78.9629).
+        QVERIFY(latitude->property("text").toDouble() > 20.5937);
+        QVERIFY(longitude->property("text").toDouble() > 78.9629);
+        const QString pickedLatitude = latitude->property("text").toString();
+        const QString pickedLongitude = longitude->property("text").toString();
+        shot(window, u"create-ticket-contact-map"_s);
+        QVERIFY(Accessibility::press(waitFor(overlay, u"Close"_s)));
+        QTRY_VERIFY(!Accessibility::find(overlay, u"Location map"_s));
+
+        // A custom field of people in the demo.
+        type(window, waitFor(overlay, u"Job Title"_s), u"Plant Manager"_s);
+        shot(window, u"create-ticket-contact"_s);
+        QVERIFY(Accessibility::press(waitFor(overlay, u"Save Contact"_s)));
+        // The dialog closes and the new person is the ticket's contact.
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->contactId().isEmpty(), 10000);
+        QTRY_VERIFY(!Accessibility::find(overlay, u"Save Contact"_s));
+        const QString contactId = vm->contactId();
+        QVERIFY2(vm->contactText().startsWith(u"CONT-"_s), qPrintable(vm->contactText()));
+        QVERIFY(vm->contactText().endsWith(u"Ines "_s + last));
+        QCOMPARE(vm->contactOptions().first().toMap().value(u"id"_s).toString(), contactId);
+
+        type(window, title, u"Forklift sensor fault"_s);
+        const QString path = m_root.filePath(u"sensor-log.pdf"_s);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(200 * 1024, 'x').prepend("%PDF-1.4 "));
+        }
+        vm->addFiles({ QUrl::fromLocalFile(path) }, true);
+        QTRY_VERIFY(Accessibility::find(root, u"Remove sensor-log.pdf"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Save Ticket"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(app.page() == u"ticket"_s, 15000);
+        const QString ticketId = app.router()->path().section(u'/', 3, 3);
+        // The upload showed its progress as it went.
+        QVERIFY2(!progress.isEmpty(), "no upload progress");
+        for (const QString &text : progress)
+            QVERIFY2(QRegularExpression(u"^Uploading \\d{1,3}%$"_s).match(text).hasMatch(), qPrintable(text));
+
+        // The service finds the person with what was entered...
+        ContactApi contacts(app.api());
+        const ApiResponse found = QCoro::waitFor(contacts.search(u"acme"_s, last, 1, 10, 0));
+        QVERIFY(found.isSuccess());
+        const QList<Contact> people = ContactListPage::fromBody(found.json(), 10).contacts();
+        QCOMPARE(people.size(), 1);
+        const Contact person = people.first();
+        QCOMPARE(person.id, contactId);
+        QCOMPARE(person.phoneNumbers.size(), 1);
+        QCOMPARE(person.phoneNumbers.first().number, u"+91 987 654 3210"_s);
+        QCOMPARE(person.addresses.size(), 1);
+        QCOMPARE(person.addresses.first().line1, u"12 Harbour Road"_s);
+        QCOMPARE(person.addresses.first().latitude, pickedLatitude);
+        QCOMPARE(person.addresses.first().longitude, pickedLongitude);
+        const ApiResponse fields = QCoro::waitFor(
+            app.api().orgCall(u"acme"_s, u"/api/custom-field-values/contact/"_s + contactId));
+        QVERIFY(fields.body().contains("Plant Manager"));
+        // ...and the ticket among the person's, with its attachment.
+        const ApiResponse theirs
+            = QCoro::waitFor(TicketApi(app.api()).contactTickets(u"acme"_s, contactId, 1, 100));
+        QVERIFY(theirs.isSuccess());
+        QStringList ids;
+        for (const QJsonValue &t : theirs.items()) ids << t[u"id"_s].toVariant().toString();
+        QCOMPARE(ids, QStringList { ticketId });
+        const ApiResponse messages = QCoro::waitFor(ChatApi(app.api()).messages(u"acme"_s, ticketId));
+        QVERIFY(messages.body().contains("sensor-log.pdf"));
     }
 };
 

@@ -8,7 +8,8 @@ import Ombrel.Tickets
 // "/<nick>/tickets/create": the create form. From a contact's page the query
 // carries `contact` (its id) and `contact_name`: the ticket is then made
 // through that contact's endpoint. The custom fields use the customers'
-// shared input, which the tickets do not link.
+// shared input and "Create Contact" the customers' create form (embedded:
+// it reports the person instead of leaving), which the tickets do not link.
 TicketCreatePage {
     id: p
 
@@ -31,6 +32,14 @@ TicketCreatePage {
                 value = v
                 p.viewModel.setFieldValue(modelData.id, v)
             }
+        }
+    }
+
+    contactForm: Component {
+        ContactCreateForm {
+            id: inline
+            viewModel: p.app.customers.embeddedContactForm(inline)
+            tiles: p.app.customers.mapTiles
         }
     }
 

@@ -85,6 +85,24 @@ QString ContactPickerModel::labelOf(const QString &code, const QString &name)
     return code + u" - "_s + name;
 }
 
+QCoro::Task<QList<Contact>> ContactPickerModel::find(
+    ContactApi &api, QString nickname, int type, QString text, AbortToken abort)
+{
+    ApiResponse answer;
+    if (text.trimmed().isEmpty()) {
+        answer = co_await api.filter(nickname, text, 1, 10, type, abort);
+    } else {
+        answer = co_await api.search(nickname, text, 1, 10, type, abort);
+    }
+    if (answer.isAborted()) co_return {};
+    if (!answer.isSuccess()) {
+        qCWarning(lcCustomers) << "[contacts] Fetch error: choices of type" << type << "failed:"
+                               << answer.message(u"no answer"_s);
+        co_return {};
+    }
+    co_return ContactListPage::fromBody(answer.json(), 10).contacts();
+}
+
 QCoro::Task<> ContactPickerModel::load()
 {
     QPointer<ContactPickerModel> self(this);
@@ -92,22 +110,11 @@ QCoro::Task<> ContactPickerModel::load()
     const AbortToken abort = m_abort.renew();
     m_loading = true;
     Q_EMIT choicesChanged();
-    const QString q = m_query;
-    ApiResponse answer;
-    if (q.trimmed().isEmpty()) {
-        answer = co_await m_api.filter(m_nickname, q, 1, 10, m_type, abort);
-    } else {
-        answer = co_await m_api.search(m_nickname, q, 1, 10, m_type, abort);
-    }
-    if (!self || seq != m_seq || answer.isAborted()) co_return;
+    const QList<Contact> found = co_await find(m_api, m_nickname, m_type, m_query, abort);
+    if (!self || seq != m_seq) co_return;
     m_loading = false;
-    if (!answer.isSuccess()) {
-        qCWarning(lcCustomers) << "[contacts] picker choices failed:" << answer.message(u"no answer"_s);
-        Q_EMIT choicesChanged();
-        co_return;
-    }
     QVariantList out;
-    for (const Contact &c : ContactListPage::fromBody(answer.json(), 10).contacts()) {
+    for (const Contact &c : found) {
         if (c.id.isEmpty() || c.id == m_excludeId) continue;
         const QString name = c.displayName.isEmpty() ? c.name : c.displayName;
         QVariantMap row = c.toVariantMap();

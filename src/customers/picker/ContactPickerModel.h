@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "customers/records/ContactRecords.h"
 #include "service/AbortToken.h"
 
 #include <QObject>
@@ -57,6 +58,12 @@ public:
     static QString labelOf(const QString &code, const QString &name);
 
     QCoro::Task<> load();
+
+    /// The first ten records of \a type for \a text: the unfiltered list
+    /// (`filter`) when it is blank, else `search`. A failure is logged and
+    /// finds none. Every contact choice of the program comes from here.
+    static QCoro::Task<QList<Contact>> find(
+        ContactApi &api, QString nickname, int type, QString text, AbortToken abort = {});
 
 Q_SIGNALS:
     void queryChanged();

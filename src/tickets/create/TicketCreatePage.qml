@@ -329,23 +329,33 @@ Item {
         title: "Create Contact"
         acceptText: ""
         width: Math.min(720, page.width - 2 * Theme.spacingXl)
-        contentItem: ColumnLayout {
-            spacing: Theme.spacingM
-            OLabel { Layout.fillWidth: true; text: "Add a new contact and select it for this ticket."; wrapMode: Text.Wrap }
-            Loader {
-                id: contactLoader
-                Layout.fillWidth: true
-                active: contactDialog.visible && page.contactForm !== null
-                sourceComponent: page.contactForm
-            }
-            Connections {
-                target: contactLoader.item
-                ignoreUnknownSignals: true
-                function onCreated(contact) {
-                    page.vm.contactCreated(contact)
-                    contactDialog.close()
+        // The form is taller than most windows: it scrolls inside the dialog,
+        // and its own "Cancel" and "Save Contact" end it.
+        height: parent ? Math.min(implicitHeight, parent.height - 2 * Theme.spacingXl) : implicitHeight
+        footer: Item { }
+        contentItem: B.ScrollView {
+            id: contactScroll
+            contentWidth: availableWidth
+            clip: true
+            ColumnLayout {
+                width: contactScroll.availableWidth
+                spacing: Theme.spacingM
+                OLabel { Layout.fillWidth: true; text: "Add a new contact and select it for this ticket."; wrapMode: Text.Wrap }
+                Loader {
+                    id: contactLoader
+                    Layout.fillWidth: true
+                    active: contactDialog.visible && page.contactForm !== null
+                    sourceComponent: page.contactForm
                 }
-                function onCancelled() { contactDialog.close() }
+                Connections {
+                    target: contactLoader.item
+                    ignoreUnknownSignals: true
+                    function onCreated(contact) {
+                        page.vm.contactCreated(contact)
+                        contactDialog.close()
+                    }
+                    function onCancelled() { contactDialog.close() }
+                }
             }
         }
     }

@@ -94,6 +94,18 @@ ColumnLayout {
         accessibleName: removeName
     }
 
+    // A row's label or country choice. Its list arrives after the row (the
+    // countries and labels load on their own), and a combo box whose list is
+    // replaced jumps to the first entry: the row's own choice is put back,
+    // so a row without a country shows "Country" rather than one it lacks.
+    component RowSelect: OSelect {
+        id: rowSelect
+        property int wanted: -1
+        function reapply() { rowSelect.currentIndex = Qt.binding(() => rowSelect.wanted) }
+        currentIndex: wanted
+        onCountChanged: Qt.callLater(rowSelect.reapply)
+    }
+
     component PrimaryRadio: B.RadioButton {
         id: radio
         property string name
@@ -152,24 +164,24 @@ ColumnLayout {
                     checked: phoneRow.isPrimary
                     onClicked: editor.details.setPrimary(ContactDetails.Phone, phoneRow.index)
                 }
-                OSelect {
+                RowSelect {
                     Layout.preferredWidth: 140
                     accessibleName: editor.nameOf("Phone label", phoneRow.index)
                     placeholderText: "Label"
                     model: editor.details.phoneLabels
                     textRole: "label"
                     valueRole: "id"
-                    currentIndex: phoneRow.labelIndex
+                    wanted: phoneRow.labelIndex
                     onActivated: i => editor.details.chooseLabel(ContactDetails.Phone, phoneRow.index, valueAt(i))
                 }
-                OSelect {
+                RowSelect {
                     Layout.preferredWidth: 170
                     accessibleName: editor.nameOf("Phone country", phoneRow.index)
                     placeholderText: count === 0 ? editor.text("noCountries", "Country") : "Country"
                     model: editor.details.countries
                     textRole: "name"
                     valueRole: "id"
-                    currentIndex: phoneRow.countryIndex
+                    wanted: phoneRow.countryIndex
                     onActivated: i => editor.details.chooseCountry(ContactDetails.Phone, phoneRow.index, valueAt(i))
                 }
                 OTextField {
@@ -216,14 +228,14 @@ ColumnLayout {
                     checked: emailRow.isPrimary
                     onClicked: editor.details.setPrimary(ContactDetails.Email, emailRow.index)
                 }
-                OSelect {
+                RowSelect {
                     Layout.preferredWidth: 140
                     accessibleName: editor.nameOf("Email label", emailRow.index)
                     placeholderText: "Label"
                     model: editor.details.emailLabels
                     textRole: "label"
                     valueRole: "id"
-                    currentIndex: emailRow.labelIndex
+                    wanted: emailRow.labelIndex
                     onActivated: i => editor.details.chooseLabel(ContactDetails.Email, emailRow.index, valueAt(i))
                 }
                 OTextField {
@@ -286,24 +298,24 @@ ColumnLayout {
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
-                    OSelect {
+                    RowSelect {
                         Layout.preferredWidth: 140
                         accessibleName: editor.nameOf("Address label", addressRow.index)
                         placeholderText: "Label"
                         model: editor.details.addressLabels
                         textRole: "label"
                         valueRole: "id"
-                        currentIndex: addressRow.labelIndex
+                        wanted: addressRow.labelIndex
                         onActivated: i => editor.details.chooseLabel(ContactDetails.Address, addressRow.index, valueAt(i))
                     }
-                    OSelect {
+                    RowSelect {
                         Layout.preferredWidth: 170
                         accessibleName: editor.nameOf("Address country", addressRow.index)
                         placeholderText: count === 0 ? editor.text("noCountries", "Country") : "Country"
                         model: editor.details.countries
                         textRole: "name"
                         valueRole: "id"
-                        currentIndex: addressRow.countryIndex
+                        wanted: addressRow.countryIndex
                         onActivated: i => editor.details.chooseCountry(ContactDetails.Address, addressRow.index, valueAt(i))
                     }
                     Item { Layout.fillWidth: true }

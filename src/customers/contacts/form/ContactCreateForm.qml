@@ -9,21 +9,21 @@ import Ombrel.Ui
 // Contact", and the map picker. ContactCreatePage shows it under its
 // heading; ticket creation places it in its own page with a view model from
 // `app.customers.embeddedContactForm(owner)`, and hears created() (the new
-// person's id and name) and cancelled().
+// person: `id`, `code`, `display_name`, `name`) and cancelled().
 ColumnLayout {
     id: form
 
     required property ContactCreateViewModel viewModel
     required property MapTileSource tiles
 
-    signal created(string contactId, string name)
+    signal created(var contact)
     signal cancelled()
 
     spacing: Theme.spacingL
 
     Connections {
         target: form.viewModel
-        function onCreated(contactId, name) { form.created(contactId, name) }
+        function onCreated(contact) { form.created(contact) }
         function onCancelled() { form.cancelled() }
     }
 

@@ -118,7 +118,9 @@ QCoro::Task<> ContactCreateViewModel::saveFlow()
         }
         const QJsonValue id = res.data().toObject().value(u"id"_s);
         m_createdId = id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toString();
-        m_createdName = Contact::fromJson(res.data().toObject()).shownName();
+        const Contact made = Contact::fromJson(res.data().toObject());
+        m_createdName = made.shownName();
+        m_createdCode = made.code;
         if (m_createdName.isEmpty()) m_createdName = (m_firstName + u' ' + m_lastName).trimmed();
         if (m_createdName.isEmpty()) m_createdName = m_companyName;
     }
@@ -141,7 +143,8 @@ QCoro::Task<> ContactCreateViewModel::saveFlow()
     setSuccess(u"Contact created"_s);
     setSaving(false);
     if (m_embedded)
-        Q_EMIT created(m_createdId, m_createdName);
+        Q_EMIT created(QVariantMap { { u"id"_s, m_createdId }, { u"code"_s, m_createdCode },
+            { u"display_name"_s, m_createdName }, { u"name"_s, m_createdName } });
     else
         m_services.router.navigate(u'/' + m_nickname + u"/contacts"_s);
 }

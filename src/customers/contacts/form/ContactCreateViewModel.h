@@ -43,8 +43,10 @@ public:
     QJsonObject createBody() const;
 
 Q_SIGNALS:
-    /// Embedded: the person was created (and its custom fields stored).
-    void created(const QString &contactId, const QString &name);
+    /// Embedded: the person was created (and its custom fields stored):
+    /// `id`, `code`, `display_name` and `name` (the display name), ready to
+    /// be offered and chosen by the page that holds the form.
+    void created(const QVariantMap &contact);
     /// Embedded: "Cancel" or "Back".
     void cancelled();
 
@@ -57,4 +59,5 @@ private:
     QString m_paymentTermsId;
     QString m_createdId;
     QString m_createdName;
+    QString m_createdCode;
 };
