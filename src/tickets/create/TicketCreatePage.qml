@@ -163,6 +163,8 @@ Item {
                 }
                 SearchPicker {
                     Layout.fillWidth: true
+                    // Level with "Contact", whose column also holds "Create Contact".
+                    Layout.alignment: Qt.AlignTop
                     label: "Organization"
                     text: page.vm.customerText
                     searchPlaceholder: "Search organization..."
