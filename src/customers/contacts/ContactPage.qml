@@ -342,6 +342,7 @@ FocusScope {
                         Rectangle {
                             implicitWidth: 32
                             implicitHeight: 32
+                            Layout.maximumWidth: 32 // a circle in its wider column
                             radius: 16
                             color: Theme.accent
                             Text {
@@ -352,13 +353,16 @@ FocusScope {
                                 font.pixelSize: Theme.fontSizeSmall
                             }
                         }
+                        // The texts fill their column, so that it starts beside the initials.
                         ColumnLayout {
                             spacing: 0
-                            Text { text: link.modelData.name; textFormat: Text.PlainText; color: Theme.text; font.weight: Font.DemiBold }
+                            Text { Layout.fillWidth: true; text: link.modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight; color: Theme.text; font.weight: Font.DemiBold }
                             Repeater {
                                 model: [link.modelData.company, link.modelData.email, link.modelData.phone]
                                 delegate: Text {
                                     required property string modelData
+                                    Layout.fillWidth: true
+                                    elide: Text.ElideRight
                                     visible: modelData !== ""
                                     text: modelData
                                     textFormat: Text.PlainText
@@ -376,6 +380,7 @@ FocusScope {
                             }
                         }
                         RowLayout {
+                            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                             spacing: Theme.spacingXs
                             OButton {
                                 text: "Edit"
