@@ -61,6 +61,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.textMuted
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             OButton { text: "Cancel reply"; onClicked: composer.viewModel.cancelReply() }
         }
@@ -217,7 +219,7 @@ Rectangle {
                 onClicked: fileDialog.open()
             }
             OButton {
-                text: "🎤"
+                iconName: "mic"
                 accessibleName: "Record voice message"
                 enabled: !composer.viewModel.uploading
                 onClicked: composer.viewModel.voice.record()
