@@ -12,6 +12,8 @@
 #include "support/Accessibility.h"
 #include "support/DeskWindow.h"
 #include "support/DevServerClient.h"
+#include "support/FakeAudioCapture.h"
+#include "core/Clock.h"
 #include "tickets/composer/ComposerController.h"
 #include "tickets/conversation/ChatViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
@@ -36,12 +38,19 @@ void type(QWindow *window, const QString &text)
         QTest::keyClick(window, char(c.toLatin1()));
 }
 
+/// The composer whose text box is \a editor.
+QQuickItem *composerItemOf(QQuickItem *editor)
+{
+    for (QQuickItem *item = editor; item; item = item->parentItem())
+        if (item->property("controller").value<ComposerController *>()) return item;
+    return nullptr;
+}
+
 /// The controller of the composer whose text box is \a editor.
 ComposerController *composerOf(QQuickItem *editor)
 {
-    for (QQuickItem *item = editor; item; item = item->parentItem())
-        if (auto *c = item->property("controller").value<ComposerController *>()) return c;
-    return nullptr;
+    QQuickItem *item = composerItemOf(editor);
+    return item ? item->property("controller").value<ComposerController *>() : nullptr;
 }
 
 /// The conversation that composer belongs to.
@@ -276,6 +285,165 @@ private Q_SLOTS:
         QTRY_VERIFY(chat->attachmentName().isEmpty());
         QTRY_VERIFY(chat->messages()->rowCount() > before);
         QCOMPARE(chat->errorText(), QString());
+    }
+
+    // The voice note through the composer's own controls: without an input
+    // device it says so; with one it records, stops into a preview that
+    // can be deleted, and goes out with the box's text as its message.
+    void voiceNote()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        AppOptions options;
+        options.storePath = m_root.filePath(u"voice-state.json"_s);
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        AppServices app(settings, nullptr, options);
+        app.state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(app.state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+        const QString ticketId = http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } })
+                .json().value(u"data").toObject().value(u"ticket_id").toString();
+        QVERIFY(!ticketId.isEmpty());
+
+        DeskWindow desk(app);
+        QVERIFY(desk.show());
+        MainWindow &window = desk.window;
+        app.router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(window.rootObject(), u"Type a message"_s)));
+        QTRY_VERIFY(Accessibility::find(window.rootObject(), u"Send"_s)->isEnabled());
+        QQuickItem *composerItem = composerItemOf(editor);
+        auto *chat = chatOf(editor);
+        QVERIFY(composerItem && chat);
+        const auto control = [&](const QString &name) { return Accessibility::find(composerItem, name); };
+
+        ManualClock clock;
+        auto *none = new FakeAudioCapture;
+        none->available = false;
+        chat->setVoiceRecorder(new VoiceRecorder(std::unique_ptr<AudioCapture>(none), clock));
+        QVERIFY(Accessibility::press(control(u"Record voice message"_s)));
+        QTRY_VERIFY(Accessibility::find(
+            window.rootObject(), u"Voice recording is not available on this device."_s));
+        QVERIFY(control(u"Type a message"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(window.rootObject(), u"Dismiss"_s)));
+
+        auto *microphone = new FakeAudioCapture;
+        microphone->rate = 8000;
+        chat->setVoiceRecorder(new VoiceRecorder(std::unique_ptr<AudioCapture>(microphone), clock));
+        editor->forceActiveFocus();
+        type(&window, u"listen to this"_s);
+        const auto recordFor = [&](int seconds) {
+            if (!Accessibility::press(control(u"Record voice message"_s))) return false;
+            if (!control(u"Recording…"_s) || control(u"Type a message"_s)) return false;
+            microphone->feed(size_t(seconds) * 8000);
+            clock.advance(seconds * 1000);
+            return Accessibility::press(control(u"Stop"_s));
+        };
+
+        // Recorded, previewed, deleted: the box is back as it was.
+        QVERIFY(recordFor(2));
+        QTRY_VERIFY(control(u"Send voice message"_s));
+        QVERIFY(control(u"Play"_s) && control(u"Voice message, 0:02"_s));
+        QVERIFY(!microphone->running);
+        QVERIFY(Accessibility::press(control(u"Delete"_s)));
+        QTRY_VERIFY(control(u"Type a message"_s));
+        QCOMPARE(composerOf(editor)->text(), u"listen to this"_s);
+
+        // Recorded again and sent: the note comes back as an audio message
+        // with the box's text, and the box is cleared.
+        const int before = chat->messages()->rowCount();
+        QVERIFY(recordFor(3));
+        QTRY_VERIFY(control(u"Send voice message"_s));
+        QVERIFY(Accessibility::press(control(u"Send voice message"_s)));
+        QTRY_VERIFY(chat->messages()->rowCount() > before);
+        const TicketMessage sent = chat->messages()->messages().last();
+        QCOMPARE(sent.content, u"listen to this"_s);
+        QCOMPARE(sent.attachments.size(), 1);
+        QCOMPARE(sent.attachments.first().fileName, u"voice-message.wav"_s);
+        QCOMPARE(sent.attachments.first().kind(), MessageAttachment::Kind::Audio);
+        QCOMPARE(chat->errorText(), QString());
+        QTRY_VERIFY(control(u"Type a message"_s));
+        QCOMPARE(composerOf(editor)->text(), QString());
+    }
+
+    // What is half typed in the box, with its formatting and the message it
+    // answers, is back in the box of a program started afresh on the same
+    // state, while the first one never shut down; another ticket's box
+    // stays empty.
+    void draftBackAfterRestart()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        const QString store = m_root.filePath(u"draft-state.json"_s);
+        AppOptions options;
+        options.storePath = store;
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        const auto newTicket = [&] {
+            return http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
+                    { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } })
+                .json().value(u"data").toObject().value(u"ticket_id").toString();
+        };
+        const QString ticketId = newTicket();
+        const QString otherId = newTicket();
+        QVERIFY(!ticketId.isEmpty() && !otherId.isEmpty());
+
+        auto *first = new AppServices(settings, nullptr, options);
+        first->state().storeTokens(tokens.access, tokens.refresh);
+        QVERIFY(first->state().saveOrganisation(
+            DevServerOrganisations::find(http, m_server.baseUrl(), tokens.access)));
+        auto *firstDesk = new DeskWindow(*first);
+        QVERIFY(firstDesk->show());
+        first->router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = Accessibility::find(firstDesk->root(), u"Type a message"_s)));
+        QTRY_VERIFY(Accessibility::find(firstDesk->root(), u"Send"_s)->isEnabled());
+        auto *chat = chatOf(editor);
+        QVERIFY(chat);
+        QTRY_VERIFY(chat->messages()->rowCount() > 0);
+        chat->replyTo(chat->messages()->messages().first().id);
+        const QString quoting = chat->replyingTo();
+        QVERIFY(!quoting.isEmpty());
+        editor->forceActiveFocus();
+        type(&firstDesk->window, u"half **done** and"_s);
+        QCOMPARE(composerOf(editor)->text(), u"half *done* and"_s);
+        const auto stored = [&] {
+            QFile file(store);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(stored().contains(" and"));
+        // The first program is left running: it never gets to save anything more.
+        firstDesk->window.hide();
+
+        AppServices second(settings, nullptr, options);
+        DeskWindow desk(second);
+        QVERIFY(desk.show());
+        second.router()->navigate(u"/acme/tickets/"_s + ticketId);
+        QTRY_VERIFY((editor = Accessibility::find(desk.root(), u"Type a message"_s)));
+        QTRY_COMPARE(composerOf(editor)->text(), u"half *done* and"_s);
+        QCOMPARE(chatOf(editor)->replyingTo(), quoting);
+
+        // The conversation the box belongs to.
+        const auto ticketOf = [](QQuickItem *item) {
+            for (; item; item = item->parentItem())
+                if (item->objectName() == u"conversation") return item->property("ticketId").toString();
+            return QString();
+        };
+        QCOMPARE(ticketOf(editor), ticketId);
+        second.router()->navigate(u"/acme/tickets/"_s + otherId);
+        QTRY_VERIFY((editor = Accessibility::find(desk.root(), u"Type a message"_s))
+            && ticketOf(editor) == otherId);
+        QTRY_VERIFY(chatOf(editor)->messages()->rowCount() > 0);
+        QCOMPARE(composerOf(editor)->text(), QString());
+        QCOMPARE(chatOf(editor)->replyingTo(), QString());
+        delete firstDesk;
+        delete first;
     }
 
     void inboxOpensTicketBeside()

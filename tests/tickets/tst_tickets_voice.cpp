@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Clock.h"
+#include "support/FakeAudioCapture.h"
 #include "tickets/composer/VoiceRecorder.h"
 
 #include <QFile>
@@ -12,27 +13,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-/// Samples as the test hands them in.
-class FakeCapture : public AudioCapture {
-public:
-    bool available = true;
-    bool opens = true;
-    int rate = 48000;
-    bool running = false;
-
-    bool isAvailable() const override { return available; }
-    bool start() override { return running = opens; }
-    int sampleRate() const override { return running ? rate : 0; }
-    void stop() override { running = false; }
-    void feed(size_t count, float value = 0.25f)
-    {
-        if (running) Q_EMIT samplesReady(std::vector<float>(count, value));
-    }
-};
-
 struct Rig {
     ManualClock clock;
-    FakeCapture *capture = new FakeCapture;
+    FakeAudioCapture *capture = new FakeAudioCapture;
     VoiceRecorder recorder { std::unique_ptr<AudioCapture>(capture), clock };
 };
 

@@ -7,7 +7,8 @@ import Ombrel.Tickets
 import Ombrel.Ui
 
 // The conversation's composer: a rich text box whose content is sent as our
-// light markup, with mentions, emoji, one attached file and the send button.
+// light markup, with mentions, emoji, one attached file, a voice note and the
+// send button.
 // Nothing that arrives on the conversation (a message, an edit, a receipt)
 // touches the box: only a send clears it.
 Rectangle {
@@ -17,17 +18,19 @@ Rectangle {
     readonly property alias controller: ctl
     readonly property alias editor: editor
 
-    // The voice note's place. `voiceControls` replaces the record button in
-    // the button row; while `voiceActive`, `voicePanel` (the recorder or its
-    // preview) takes the place of the text box.
-    property Component voiceControls: null
-    property Component voicePanel: null
-    property bool voiceActive: false
+    // While a voice note is recorded or previewed, its bar takes the text
+    // box's place.
+    readonly property bool voiceActive: viewModel.voice.state !== "idle"
 
     function focusEditor() { editor.forceActiveFocus() }
     function send() {
         ctl.closeMention()
         composer.viewModel.sendComposed(ctl.text)
+    }
+    // The previewed voice note goes out with what the box holds as its text.
+    function sendVoice() {
+        ctl.closeMention()
+        composer.viewModel.sendVoice(ctl.text)
     }
 
     implicitHeight: column.implicitHeight + 2 * Theme.spacingM
@@ -58,6 +61,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.textMuted
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             OButton { text: "Cancel reply"; onClicked: composer.viewModel.cancelReply() }
         }
@@ -138,17 +143,21 @@ Rectangle {
             }
         }
 
-        // The voice recorder or its preview, in the text box's place.
+        // The voice recorder or its preview, in the text box's place; its
+        // player exists only while there is a note.
         Loader {
-            id: voicePanelSlot
             Layout.fillWidth: true
-            active: composer.voiceActive && composer.voicePanel !== null
+            active: composer.voiceActive
             visible: active
-            sourceComponent: composer.voicePanel
+            sourceComponent: VoiceNoteBar {
+                recorder: composer.viewModel.voice
+                uploading: composer.viewModel.uploading
+                onSendRequested: composer.sendVoice()
+            }
         }
 
         RowLayout {
-            visible: !voicePanelSlot.active
+            visible: !composer.voiceActive
             spacing: Theme.spacingS
             OButton {
                 text: "Reply"
@@ -209,9 +218,11 @@ Rectangle {
                 enabled: !composer.viewModel.uploading
                 onClicked: fileDialog.open()
             }
-            Loader {
-                id: voiceSlot
-                sourceComponent: composer.voiceControls !== null ? composer.voiceControls : recordPlaceholder
+            OButton {
+                iconName: "mic"
+                accessibleName: "Record voice message"
+                enabled: !composer.viewModel.uploading
+                onClicked: composer.viewModel.voice.record()
             }
             OButton {
                 primary: true
@@ -221,12 +232,6 @@ Rectangle {
                 onClicked: composer.send()
             }
         }
-    }
-
-    // Until the voice note is wired in, its button is there but off.
-    Component {
-        id: recordPlaceholder
-        OButton { text: "Voice"; accessibleName: "Record voice message"; enabled: false }
     }
 
     // Keys the box keeps from the page's shortcuts: everything typed, moved

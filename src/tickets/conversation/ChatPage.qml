@@ -331,22 +331,6 @@ Rectangle {
             id: composer
             Layout.fillWidth: true
             viewModel: page.viewModel
-            voiceActive: page.viewModel.voice.state !== "idle"
-            voiceControls: Component {
-                OButton {
-                    text: "🎤"
-                    accessibleName: "Record voice message"
-                    enabled: !page.viewModel.uploading
-                    onClicked: page.viewModel.voice.record()
-                }
-            }
-            voicePanel: Component {
-                VoiceNoteBar {
-                    recorder: page.viewModel.voice
-                    uploading: page.viewModel.uploading
-                    onSendRequested: page.viewModel.sendVoice(composer.controller.text)
-                }
-            }
         }
     }
 

@@ -249,6 +249,7 @@ void ChatViewModel::setVoiceRecorder(VoiceRecorder *recorder)
     m_voice = recorder;
     m_voice->setParent(this);
     connect(m_voice, &VoiceRecorder::notice, this, &ChatViewModel::showError);
+    Q_EMIT voiceChanged();
 }
 
 QString ChatViewModel::sendTitle() const

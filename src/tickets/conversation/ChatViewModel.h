@@ -102,7 +102,7 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QString highlightId READ highlightId NOTIFY highlightChanged)
     /// Changes whenever read receipts may read differently.
     Q_PROPERTY(int receiptsRevision READ receiptsRevision NOTIFY participantsChanged)
-    Q_PROPERTY(VoiceRecorder *voice READ voice CONSTANT)
+    Q_PROPERTY(VoiceRecorder *voice READ voice NOTIFY voiceChanged)
 public:
     static constexpr int HighlightMs = 1500;
     static constexpr qint64 MediaReloadEveryMs = 60000;
@@ -219,6 +219,7 @@ Q_SIGNALS:
     /// The box is to show \a runs: the draft of the ticket just opened or of
     /// the mode just chosen (empty when there is none).
     void draftRestored(const QJsonArray &runs);
+    void voiceChanged();
 
 private:
     QCoro::Task<> loadNewest(bool merge);
