@@ -122,9 +122,10 @@ SlaInput slaInput(const QJsonObject &b, const std::optional<QVariantMap> &curren
         = body::boolean(b, u"only_in_business_hours"_s)
               .value_or(current ? current->value(u"only_in_business_hours"_s).toInt() != 0 : false);
     if (in.resolution < in.response) {
-        errors.add(
-            u"resolution_time"_s, u"Resolution time cannot be shorter than the response time"_s);
-        errors.throwIfAny();
+        // The one reason there is: say it, not only "Validation failed".
+        const QString why = u"Resolution time cannot be shorter than the response time"_s;
+        errors.add(u"resolution_time"_s, why);
+        errors.throwIfAny(why);
     }
     return in;
 }

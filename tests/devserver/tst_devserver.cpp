@@ -1465,6 +1465,12 @@ private Q_SLOTS:
         for (const QJsonValue &p : policies) {
             if (p[u"priority"_s].toInt() == 3) urgent = p[u"id"_s].toString();
         }
+        // A resolution sooner than the first response is refused, and the answer says why.
+        const HttpResult backwards = m_http.putJson(QUrl(acme(u"/sla-policies/"_s + urgent)),
+            { { u"response_time"_s, 60 }, { u"resolution_time"_s, 30 } }, m_demo.access);
+        QCOMPARE(backwards.status, 422);
+        QCOMPARE(backwards.json()[u"message"_s].toString(),
+            u"Resolution time cannot be shorter than the response time"_s);
         QCOMPARE(m_http
                      .putJson(QUrl(acme(u"/sla-policies/"_s + urgent)),
                          { { u"response_time"_s, 5 }, { u"resolution_time"_s, 30 },

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void avatarFileChecks_data();
     void avatarFileChecks();
     void avatarUploadUpdatesTheStoredUser();
+    void avatarRefusesWhatCannotBeRead_data();
+    void avatarRefusesWhatCannotBeRead();
 };
 
 void TestProfile::openGroupsAreRead_data()
@@ -575,6 +577,38 @@ void TestProfile::avatarUploadUpdatesTheStoredUser()
     QCOMPARE(vm.success(), u"Avatar removed."_s);
     QVERIFY(vm.currentAvatar().isEmpty());
     QVERIFY(users.avatarUrl().isEmpty());
+}
+
+void TestProfile::avatarRefusesWhatCannotBeRead_data()
+{
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("error"); // empty: kept for saving
+    QTest::newRow("a small picture is kept as it is") << png << QString();
+    QTest::newRow("text with a picture's name")
+        << QByteArray("not a picture at all") << u"Could not read that image. Please try another."_s;
+    QTest::newRow("a picture cut short")
+        << png.left(40) << u"Could not read that image. Please try another."_s;
+}
+
+void TestProfile::avatarRefusesWhatCannotBeRead()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, error);
+    Rig rig;
+    QVERIFY(rig.isReady());
+    UserStore users(*rig.persisted);
+    ChangeAvatarViewModel vm(*rig.api, users, u"D"_s);
+    vm.choose(ImageFile(data, u"me.png"_s, u"image/png"_s));
+    QCOMPARE(vm.error(), error);
+    QCOMPARE(vm.hasPending(), error.isEmpty());
+    QCOMPARE(vm.canSave(), error.isEmpty());
 }
 
 QTEST_MAIN(TestProfile)

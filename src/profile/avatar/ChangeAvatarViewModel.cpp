@@ -5,12 +5,29 @@
 #include "profile/ProfileRules.h"
 #include "profile/records/AccountRecords.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+/// The shrinking hands back what it cannot decode as it was given, so a file
+/// that only looks like a picture (by its name or type) is caught here.
+bool decodes(const QByteArray &data)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&buffer);
+    return !reader.read().isNull();
+}
+
+} // namespace
 
 ChangeAvatarViewModel::ChangeAvatarViewModel(
     ApiClient &api, UserStore &users, QString initial, QObject *parent)
@@ -80,7 +97,8 @@ void ChangeAvatarViewModel::choose(ImageFile file)
     Q_EMIT changed();
     const ImageFile shrunk = downscaleImage(file);
     m_preparing = false;
-    if (shrunk.data.isEmpty())
+    // Unchanged data was either small enough already or not a picture at all.
+    if (shrunk.data.isEmpty() || (shrunk.data == file.data && !decodes(file.data)))
         m_error = u"Could not read that image. Please try another."_s;
     else if (shrunk.data.size() > ProfileRules::MaxAvatarUploadBytes)
         m_error = u"That image is too large to upload. Please try a smaller one."_s;

@@ -135,7 +135,7 @@ QCoro::Task<bool> TicketStatusFormViewModel::saveTask()
     const bool saved = editing() ? res.isOk() && res.json().toObject().value(u"success"_s).toBool()
                                  : res.isSuccess();
     if (!saved) {
-        // The edit page used to only log this; the user now sees why nothing changed.
+        // Logged and shown: the user sees why nothing changed.
         qCWarning(lcTickets) << "[ticket-status] save failed:" << res.message(u"Failed to save"_s);
         fail(res.message(u"Failed to save"_s));
         co_return false;
