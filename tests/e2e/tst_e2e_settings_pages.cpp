@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestE2eSettingsPages : public QObject {
@@ -89,6 +91,26 @@ private Q_SLOTS:
         QVERIFY(Accessibility::press(Accessibility::find(root, u"Custom Fields"_s)));
         QTRY_COMPARE(app.router()->path(), u"/acme/settings/organization/custom-fields"_s);
         QTRY_VERIFY(Accessibility::find(root, u"Edit Account Tier"_s));
+        // The open tab is the marked one, and only it, also after going back.
+        const auto tabChecked = [&](const QString &name) {
+            const std::function<QQuickItem *(QQuickItem *)> tab = [&](QQuickItem *item) {
+                if (!item || !item->isVisible()) return static_cast<QQuickItem *>(nullptr);
+                if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item))
+                    if (a->role() == QAccessible::PageTab && a->text(QAccessible::Name) == name)
+                        return item;
+                for (QQuickItem *child : item->childItems())
+                    if (QQuickItem *found = tab(child)) return found;
+                return static_cast<QQuickItem *>(nullptr);
+            };
+            QQuickItem *found = tab(root);
+            return found && found->property("checked").toBool();
+        };
+        QTRY_VERIFY(tabChecked(u"Custom Fields"_s));
+        QVERIFY(!tabChecked(u"Profile"_s));
+        app.router()->back();
+        QTRY_COMPARE(app.router()->path(), u"/acme/settings/organization/profile"_s);
+        QTRY_VERIFY(tabChecked(u"Profile"_s));
+        QVERIFY(!tabChecked(u"Custom Fields"_s));
 
         // The attribute screen: the demo rows, and the dialog.
         app.router()->navigate(u"/acme/settings/attribute"_s);
