@@ -189,14 +189,14 @@ private Q_SLOTS:
         QQuickItem *edit = nullptr;
         QTRY_VERIFY((edit = Accessibility::find(desk.window.contentItem(), u"Edit"_s)));
         QVERIFY(Accessibility::press(edit));
-        QQuickItem *linux = nullptr;
-        QTRY_VERIFY((linux = Accessibility::find(desk.window.contentItem(), u"Linux"_s)));
-        QQuickItem *web = Accessibility::find(desk.window.contentItem(), u"Web"_s);
-        QVERIFY(web);
-        QVERIFY(Accessibility::press(linux));
-        QVERIFY(Accessibility::press(web));
-        QVERIFY(linux->property("checked").toBool() && web->property("checked").toBool());
-        QQuickItem *dialog = linux;
+        QQuickItem *linuxBox = nullptr;
+        QTRY_VERIFY((linuxBox = Accessibility::find(desk.window.contentItem(), u"Linux"_s)));
+        QQuickItem *webBox = Accessibility::find(desk.window.contentItem(), u"Web"_s);
+        QVERIFY(webBox);
+        QVERIFY(Accessibility::press(linuxBox));
+        QVERIFY(Accessibility::press(webBox));
+        QVERIFY(linuxBox->property("checked").toBool() && webBox->property("checked").toBool());
+        QQuickItem *dialog = linuxBox;
         while (dialog && !QByteArray(dialog->metaObject()->className()).contains("Popup"))
             dialog = dialog->parentItem();
         QQuickItem *save = Accessibility::find(dialog ? dialog : desk.window.contentItem(), u"Save"_s);
