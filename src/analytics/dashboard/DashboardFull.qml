@@ -138,6 +138,9 @@ B.ScrollView {
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
+                            // One height for the row: the breached tile's extra line would
+                            // otherwise leave the others shorter and centred.
+                            Layout.fillHeight: true
                             label: modelData.label
                             value: modelData.value
                             accent: index === 3 ? Theme.danger : index === 2 ? Theme.warning : Theme.accent

@@ -64,5 +64,7 @@ B.AbstractButton {
             font.pixelSize: Theme.fontSizeSmall
             Accessible.ignored: true
         }
+        // A tile stretched to its row's height keeps its figure at the top.
+        Item { Layout.fillHeight: true }
     }
 }

@@ -63,6 +63,7 @@ Rectangle {
         spacing: Theme.spacingS
         OButton { text: "Edit"; Accessible.name: "Edit " + row.entry.question; onClicked: row.editRequested() }
         OButton { text: "Delete"; Accessible.name: "Delete " + row.entry.question; onClicked: row.deleteRequested() }
+        Item { Layout.fillWidth: true }
     }
     component LinkCell: Item {
         property string openText: "Open"
@@ -95,20 +96,22 @@ Rectangle {
         anchors.leftMargin: 0
         anchors.rightMargin: 0
         spacing: Theme.spacingM
-        OLabel { Layout.fillWidth: true; Layout.preferredWidth: 3; text: row.entry.question; font.weight: Font.DemiBold; maximumLineCount: 2; elide: Text.ElideRight }
+        // Every cell is sized by its weight alone (no minimum from its buttons or chips),
+        // as the header's titles are, so that each title stands above its column.
+        OLabel { Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 3; text: row.entry.question; font.weight: Font.DemiBold; maximumLineCount: 2; elide: Text.ElideRight }
         Item {
             visible: row.showProduct
-            Layout.fillWidth: true; Layout.preferredWidth: 2; implicitHeight: pb.implicitHeight
+            Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 2; implicitHeight: pb.implicitHeight
             ProductBadge { id: pb }
         }
         Item {
-            Layout.fillWidth: true; Layout.preferredWidth: 2; implicitHeight: vb.implicitHeight
+            Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 2; implicitHeight: vb.implicitHeight
             VisibilityBadge { id: vb }
         }
-        OLabel { Layout.fillWidth: true; Layout.preferredWidth: 4; text: row.entry.answer; color: Theme.textMuted; maximumLineCount: 2; elide: Text.ElideRight }
-        Tags { Layout.fillWidth: true; Layout.preferredWidth: 2 }
-        LinkCell { Layout.fillWidth: true; Layout.preferredWidth: 1 }
-        Actions { Layout.fillWidth: true; Layout.preferredWidth: 2 }
+        OLabel { Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 4; text: row.entry.answer; color: Theme.textMuted; maximumLineCount: 2; elide: Text.ElideRight }
+        Tags { Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 2 }
+        LinkCell { Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 1 }
+        Actions { Layout.fillWidth: true; Layout.minimumWidth: 0; Layout.maximumWidth: Infinity; Layout.preferredWidth: 2 }
     }
 
     ColumnLayout {

@@ -13,10 +13,18 @@ B.ComboBox {
     property string placeholder
     signal chosen(string value)
 
+    // The held value's index; -1 (the placeholder) when it is none of the choices.
+    readonly property int heldIndex: choices.findIndex(c => c.value === current)
+
     model: choices
     textRole: "label"
     valueRole: "value"
-    currentIndex: choices.findIndex(c => c.value === current)
+    currentIndex: heldIndex
+    // A combo box picks its first row when its rows arrive (the products load
+    // after the dialog was made), which would show a product the dialog does not
+    // hold: once the rows are in, the held one is shown again.
+    onCountChanged: Qt.callLater(picker.showHeld)
+    function showHeld() { currentIndex = Qt.binding(() => picker.heldIndex) }
     displayText: currentIndex < 0 ? placeholder : currentText
     implicitWidth: 170
     Accessible.name: accessibleName

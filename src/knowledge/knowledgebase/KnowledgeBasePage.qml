@@ -135,6 +135,8 @@ Item {
                         delegate: OLabel {
                             required property var modelData
                             Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            Layout.maximumWidth: Infinity
                             Layout.preferredWidth: modelData[1]
                             text: modelData[0]
                             color: Theme.textMuted

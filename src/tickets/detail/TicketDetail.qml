@@ -661,7 +661,11 @@ Rectangle {
                         Connections {
                             target: fieldInput.item
                             ignoreUnknownSignals: true
-                            function onEdited(value) { page.viewModel.setEditFieldValue(fieldInput.modelData.id, value) }
+                            // The input reads its own value back (a multi-select adds to it).
+                            function onEdited(value) {
+                                fieldInput.item.value = value
+                                page.viewModel.setEditFieldValue(fieldInput.modelData.id, value)
+                            }
                         }
                         Component {
                             id: plainField

@@ -103,7 +103,9 @@ Item {
                 model: ["Name", "Type", "Entry Type", "Status", "Created By", "Created", "Actions"]
                 Text {
                     required property string modelData
-                    Layout.fillWidth: true
+                    // The same cells as a row's: six growing columns and a fixed one for
+                    // the actions, so that the header stands above its values.
+                    Layout.fillWidth: modelData !== "Actions"
                     Layout.preferredWidth: modelData === "Actions" ? 160 : 100
                     text: modelData
                     textFormat: Text.PlainText

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 import QtQuick.Layouts
 import Ombrel.Core
 import Ombrel.Customers
@@ -66,6 +65,7 @@ Item {
             spacing: Theme.spacingM
 
             Text {
+                id: frameHeading
                 text: page.customers.frameHeading(page.frame)
                 textFormat: Text.PlainText
                 color: Theme.text
@@ -74,25 +74,17 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            RowLayout {
-                spacing: Theme.spacingXs
-                Accessible.role: Accessible.PageTabList
-                Repeater {
-                    model: page.customers.frameTabs(page.frame, page.path)
-                    B.TabButton {
-                        required property var modelData
-                        text: modelData.label
-                        checkable: false
-                        checked: modelData.current
-                        font.bold: modelData.current
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData.label
-                        Accessible.onPressAction: page.router.navigate(modelData.href)
-                        onClicked: page.router.navigate(modelData.href)
-                    }
-                }
+            // The shared tab bar marks the tab whose key the path holds (the
+            // style's own tab buttons drew the other one as the raised one).
+            OTabBar {
+                id: tabs
+                readonly property var entries: page.customers.frameTabs(page.frame, page.path)
+                accessibleName: frameHeading.text
+                model: entries.map(t => t.label)
+                onActivated: (index) => page.router.navigate(entries[index].href)
+                Layout.fillWidth: true
+                Binding on currentIndex { value: tabs.entries.findIndex(t => t.current) }
             }
-            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.border }
         }
 
         Loader {
