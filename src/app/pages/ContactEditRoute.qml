@@ -2,9 +2,9 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/contacts/<id>": made anew for each person, behind the same guard as the contact screens.
+// "/<nick>/contacts/<id>": made anew for each person (no permission check of
+// its own, like the contact page).
 Item {
     id: route
 
@@ -17,16 +17,10 @@ Item {
         id: editor
         anchors.fill: parent
         focus: true
-        sourceComponent: PermissionGuard {
-            id: guard
-            checker: route.app.team.permissions
-            resource: "contact"
-            action: "read"
-            ContactEditPage {
-                id: p
-                viewModel: route.app.customers.contactEditViewModel(p)
-                tiles: route.app.customers.mapTiles
-            }
+        sourceComponent: ContactEditPage {
+            id: p
+            viewModel: route.app.customers.contactEditViewModel(p)
+            tiles: route.app.customers.mapTiles
         }
     }
 }

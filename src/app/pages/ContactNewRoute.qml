@@ -2,20 +2,13 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/contacts/new", behind the same guard as the contact screens.
-PermissionGuard {
-    id: guard
+// "/<nick>/contacts/new" (no permission check of its own, like the contact page).
+ContactCreatePage {
+    id: p
 
     required property AppServices app
 
-    checker: app.team.permissions
-    resource: "contact"
-    action: "read"
-    ContactCreatePage {
-        id: p
-        viewModel: guard.app.customers.contactCreateViewModel(p)
-        tiles: guard.app.customers.mapTiles
-    }
+    viewModel: app.customers.contactCreateViewModel(p)
+    tiles: app.customers.mapTiles
 }

@@ -2,20 +2,14 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/contacts/view?id=…", for those who may read contacts.
-PermissionGuard {
-    id: guard
+// "/<nick>/contacts/view?id=…". The page checks no permission of its own: the
+// service answers for what the user may see.
+ContactPage {
+    id: p
 
     required property AppServices app
 
-    checker: app.team.permissions
-    resource: "contact"
-    action: "read"
-    ContactPage {
-        id: p
-        viewModel: guard.app.customers.contactPageViewModel(p)
-        router: guard.app.router
-    }
+    viewModel: app.customers.contactPageViewModel(p)
+    router: app.router
 }

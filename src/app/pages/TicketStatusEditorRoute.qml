@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Ombrel.App
-import Ombrel.Team
 import Ombrel.Tickets
 
 // "/<nick>/ticket-status/new" and "/<nick>/ticket-status/<id>": one status
-// on a page of its own, reached only by its address.
-PermissionGuard {
-    id: guard
+// on a page of its own, reached only by its address. Only the list checks
+// `ticket_status`; the service refuses writes the user may not make.
+TicketStatusFormPage {
+    id: p
 
     required property AppServices app
 
-    checker: app.team.permissions
-    resource: "ticket_status"
-    TicketStatusFormPage {
-        id: p
-        viewModel: guard.app.tickets.ticketStatusFormViewModel(p)
-    }
+    viewModel: app.tickets.ticketStatusFormViewModel(p)
 }
