@@ -408,6 +408,10 @@ Item {
                         onClose: function () { page.viewModel.closeTab(detail.ticketId) }
                         onToggleMaximize: page.desktop ? null : function () { page.viewModel.toggleMaximized() }
                         openLink: page.openLink
+                        Connections {
+                            target: detail.viewModel
+                            function onTicketUpdated(ticketId) { page.viewModel.ticketChanged(ticketId) }
+                        }
                     }
                 }
             }
