@@ -140,10 +140,12 @@ Item {
                     Accessible.name: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
                     Accessible.onPressAction: clicked()
                     onClicked: moreMenu.open()
-                    B.Menu {
+                    OMenu {
                         id: moreMenu
+                        // Right-aligned under its button, the submenu opening to the left.
+                        x: moreButton.width - width
                         y: moreButton.height
-                        B.Menu {
+                        OMenu {
                             id: filterMenu
                             title: qsTr("Filter") + ": " + page.viewModel.filterLabel
                             Instantiator {
