@@ -148,7 +148,11 @@ bool DevServer::start(QString *error)
             && m_options.demoTickets > 0) {
             const QString acme = m_db->scalar(
                 u"SELECT id FROM organizations WHERE nick_name = 'acme'"_s).toString();
-            seed::addBulkTickets(m_services, acme, m_options.demoTickets);
+            // Topped up to the count asked for: the demo's own tickets count too.
+            const int existing = m_db->scalar(
+                u"SELECT COUNT(*) FROM tickets WHERE org_id = ?"_s, { acme }).toInt();
+            if (m_options.demoTickets > existing)
+                seed::addBulkTickets(m_services, acme, m_options.demoTickets - existing);
         }
     } catch (const DatabaseError &e) {
         *error = u"seeding failed: "_s + QString::fromUtf8(e.what());

@@ -54,7 +54,7 @@ bool Options::parse(const QStringList &arguments, Options *out, int *exitCode)
     const QCommandLineOption webPushKey(u"webpush-public-key"_s,
         u"Base64url P-256 public key handed to Web Push clients (default none)."_s, u"KEY"_s);
     const QCommandLineOption tickets(u"tickets"_s,
-        u"With --seed demo: generated tickets added to the acme organisation (default 0)."_s,
+        u"With --seed demo: generated tickets top the acme organisation up to N tickets (default 0)."_s,
         u"N"_s);
     const QCommandLineOption loginDelay(u"login-delay-ms"_s,
         u"Wait imposed after repeated wrong passwords for one account or address; doubles "

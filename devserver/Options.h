@@ -21,7 +21,7 @@ struct Options {
     QString updateNotes; // empty: "Ombrel Desk <version>"
     int simulateCustomersSeconds = 0; // 0: off
     QString webPushPublicKey; // Base64url P-256 public key; empty: Web Push not offered
-    int demoTickets = 0; // with the demo seed: generated tickets added to acme (0: none)
+    int demoTickets = 0; // with the demo seed: acme topped up to this many tickets (0: none added)
     int loginDelayMs = 1000; // first wait imposed after repeated wrong passwords; doubles after
 
     /// Parses the command line; on error or --help prints to stderr/stdout and sets *exitCode.

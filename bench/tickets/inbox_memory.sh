@@ -84,6 +84,6 @@ bare_kb=$(rss_kb "$barepid")
 
 tickets=$(grep -o 'tickets[^0-9]*[0-9]\+' "$work/server.log" | tail -1 || true)
 echo "platform ${QT_QPA_PLATFORM:-xcb}, scene graph ${QT_QUICK_BACKEND:-default}, RSS after ${idle}s idle"
-echo "organisation: acme with the demo seed and 10,000 generated tickets ${tickets:+($tickets)}"
+echo "organisation: acme, the demo seed topped up to 10,000 tickets ${tickets:+($tickets)}"
 echo "program with the inbox open: $(mib "$desk_kb") MiB; bare window: $(mib "$bare_kb") MiB"
 awk -v a="$desk_kb" -v b="$bare_kb" 'BEGIN { printf "RSS: %+.1f MiB over the bare window (goal: within +40 MB)\n", (a - b) / 1024 }'

@@ -22,7 +22,8 @@ B.MenuItem {
         if (control.checkable)
             control.toggle()
         control.triggered()
-        if (control.menu)
+        // An entry that opens a submenu leaves its menu open under it.
+        if (control.menu && !control.subMenu)
             control.menu.close()
     }
 

@@ -1375,7 +1375,7 @@ private Q_SLOTS:
             QFile::Permissions());
     }
 
-    // --tickets N adds N generated tickets to acme's demo inbox.
+    // --tickets N tops acme's demo inbox up to N tickets.
     void demoSeedTakesATicketCount()
     {
         auto acmeTickets = [](const QStringList &args, QJsonArray *firstPage) {
@@ -1398,7 +1398,7 @@ private Q_SLOTS:
         QVERIFY(demo > 0);
         QJsonArray page;
         QCOMPARE(acmeTickets({ u"--seed"_s, u"demo"_s, u"--tickets"_s, u"1200"_s }, &page),
-            demo + 1200);
+            1200);
         QCOMPARE(page.size(), 100);
         for (const QJsonValue &t : page)
             QVERIFY(!t[u"title"_s].toString().isEmpty() && !t[u"title"_s].toString().contains(u'%'));

@@ -534,6 +534,37 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(shownIds(*vm), QStringList { u"found"_s });
     }
+
+    // A change made in a ticket beside the list reads the page shown again
+    // (page 2 here, not page 1), quietly; search results are left alone.
+    void changeBesideTheListRefreshesThePageShown()
+    {
+        Rig rig;
+        rig.router.navigate(u"/acme/tickets?page=2"_s);
+        rig.org.setDefault("GET", u"/api/tickets"_s, page({ u"t1"_s }, 20, 2));
+        auto vm = rig.make();
+        vm->start(u"acme"_s);
+        QTRY_COMPARE(shownIds(*vm), QStringList { u"t1"_s });
+        QCOMPARE(vm->rows()->index(0).data(InboxRowModel::StatusRole).toString(), u"Open"_s);
+        rig.org.setDefault("GET", u"/api/tickets"_s, page({ u"t1"_s }, 20, 2, u"Resolved"_s));
+        const int before = rig.org.count("GET", u"/api/tickets"_s);
+        vm->ticketChanged(u"t1"_s);
+        rig.scheduler.advance(TicketInboxViewModel::SilentRefreshDelayMs);
+        QTRY_COMPARE(vm->rows()->index(0).data(InboxRowModel::StatusRole).toString(), u"Resolved"_s);
+        QCOMPARE(rig.org.received("GET", u"/api/tickets"_s).last().query.queryItemValue(u"page"_s), u"2"_s);
+        QCOMPARE(rig.org.count("GET", u"/api/tickets"_s), before + 1);
+        QVERIFY(!vm->loading());
+
+        rig.org.setDefault("GET", u"/api/tickets/search"_s, page({ u"found"_s }, 1));
+        vm->setSearchText(u"printer"_s);
+        rig.scheduler.advance(TicketInboxViewModel::SearchDelayMs);
+        QTRY_COMPARE(shownIds(*vm), QStringList { u"found"_s });
+        vm->ticketChanged(u"found"_s);
+        rig.scheduler.advance(TicketInboxViewModel::SilentRefreshDelayMs);
+        QTest::qWait(50);
+        QCOMPARE(rig.org.count("GET", u"/api/tickets"_s), before + 1);
+        QCOMPARE(shownIds(*vm), QStringList { u"found"_s });
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTicketsInbox)

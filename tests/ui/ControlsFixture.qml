@@ -65,6 +65,10 @@ B.ApplicationWindow {
                 title: "More actions"
                 OMenuItem { text: "Rename"; onTriggered: root.last = "menu rename" }
                 OMenuItem { text: "Pinned"; checkable: true; onTriggered: root.last = "menu pinned " + checked }
+                OMenu {
+                    title: "Sort by"
+                    OMenuItem { text: "Newest"; onTriggered: root.last = "menu sort newest" }
+                }
             }
         }
         OButton { text: "Open Dialog"; onClicked: dialog.open() }

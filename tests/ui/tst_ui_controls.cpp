@@ -146,6 +146,15 @@ private Q_SLOTS:
         QTRY_VERIFY(find(u"Rename"_s));
         press(u"Rename"_s);
         QCOMPARE(last(), u"menu rename"_s);
+        // An entry that opens a submenu keeps the menu open beneath it.
+        press(u"More"_s);
+        QTRY_VERIFY(find(u"Sort by"_s));
+        press(u"Sort by"_s);
+        QTRY_VERIFY(find(u"Newest"_s));
+        QVERIFY(find(u"Rename"_s));
+        press(u"Newest"_s);
+        QCOMPARE(last(), u"menu sort newest"_s);
+        QTRY_VERIFY(!find(u"Newest"_s));
     }
 
     void dialogAcceptsAndCancelsByPress()

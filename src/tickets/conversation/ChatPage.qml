@@ -275,28 +275,35 @@ Rectangle {
                                     }
                                 }
                             }
-                            ColumnLayout {
-                                visible: row.editing
-                                B.TextArea {
-                                    id: editBox
-                                    Layout.preferredWidth: 360
-                                    text: row.content
-                                    textFormat: TextEdit.PlainText
-                                    wrapMode: TextEdit.Wrap
-                                    Accessible.name: "Edit message"
-                                    Keys.onEscapePressed: row.editing = false
-                                    Keys.onReturnPressed: (event) => {
-                                        if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
-                                        if (editBox.text.trim() !== "") { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
-                                    }
-                                }
-                                RowLayout {
-                                    OButton { text: "Cancel"; onClicked: row.editing = false }
-                                    OButton {
-                                        text: "Save"
-                                        primary: true
-                                        enabled: editBox.text.trim() !== ""
-                                        onClicked: { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
+                            // The edit box exists only while its message is edited: a long
+                            // conversation would otherwise make one text area per message.
+                            Loader {
+                                active: row.editing
+                                visible: active
+                                sourceComponent: Component {
+                                    ColumnLayout {
+                                        B.TextArea {
+                                            id: editBox
+                                            Layout.preferredWidth: 360
+                                            text: row.content
+                                            textFormat: TextEdit.PlainText
+                                            wrapMode: TextEdit.Wrap
+                                            Accessible.name: "Edit message"
+                                            Keys.onEscapePressed: row.editing = false
+                                            Keys.onReturnPressed: (event) => {
+                                                if (event.modifiers & Qt.ShiftModifier) { event.accepted = false; return }
+                                                if (editBox.text.trim() !== "") { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
+                                            }
+                                        }
+                                        RowLayout {
+                                            OButton { text: "Cancel"; onClicked: row.editing = false }
+                                            OButton {
+                                                text: "Save"
+                                                primary: true
+                                                enabled: editBox.text.trim() !== ""
+                                                onClicked: { page.viewModel.saveEdit(row.messageId, editBox.text); row.editing = false }
+                                            }
+                                        }
                                     }
                                 }
                             }

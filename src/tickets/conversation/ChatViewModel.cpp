@@ -122,17 +122,20 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
 
 bool MessageListModel::contains(const QString &id) const
 {
-    return !id.isEmpty()
-        && std::any_of(m_messages.cbegin(), m_messages.cend(),
-            [&id](const TicketMessage &m) { return m.id == id; });
+    return !id.isEmpty() && m_ids.contains(id);
 }
 
 void MessageListModel::reset(QList<TicketMessage> messages)
 {
     beginResetModel();
     m_messages.clear();
-    for (const TicketMessage &m : messages)
-        if (!contains(m.id)) m_messages.append(m);
+    m_ids.clear();
+    m_messages.reserve(messages.size());
+    for (const TicketMessage &m : messages) {
+        if (contains(m.id)) continue;
+        m_messages.append(m);
+        if (!m.id.isEmpty()) m_ids.insert(m.id);
+    }
     endResetModel();
 }
 
@@ -141,6 +144,7 @@ bool MessageListModel::append(const TicketMessage &message)
     if (contains(message.id)) return false;
     beginInsertRows({}, int(m_messages.size()), int(m_messages.size()));
     m_messages.append(message);
+    if (!message.id.isEmpty()) m_ids.insert(message.id);
     endInsertRows();
     return true;
 }
@@ -148,8 +152,11 @@ bool MessageListModel::append(const TicketMessage &message)
 void MessageListModel::prepend(const QList<TicketMessage> &older)
 {
     QList<TicketMessage> fresh;
-    for (const TicketMessage &m : older)
-        if (!contains(m.id)) fresh.append(m);
+    for (const TicketMessage &m : older) {
+        if (contains(m.id)) continue;
+        fresh.append(m);
+        if (!m.id.isEmpty()) m_ids.insert(m.id);
+    }
     if (fresh.isEmpty()) return;
     beginInsertRows({}, 0, int(fresh.size()) - 1);
     m_messages = fresh + m_messages;
@@ -172,6 +179,7 @@ int MessageListModel::merge(const QList<TicketMessage> &newest)
             --row;
         beginInsertRows({}, int(row), int(row));
         m_messages.insert(row, m);
+        if (!m.id.isEmpty()) m_ids.insert(m.id);
         endInsertRows();
         if (row + 1 < m_messages.size())
             Q_EMIT dataChanged(index(int(row) + 1), index(int(row) + 1), { DaySeparatorRole });
@@ -197,6 +205,7 @@ void MessageListModel::remove(const QString &id)
     for (qsizetype i = 0; i < m_messages.size(); ++i) {
         if (m_messages.at(i).id == id) {
             beginRemoveRows({}, int(i), int(i));
+            m_ids.remove(m_messages.at(i).id);
             m_messages.removeAt(i);
             endRemoveRows();
             return;

@@ -7,6 +7,7 @@
 #include "tickets/records/TicketRecords.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
@@ -70,6 +71,7 @@ public:
 
 private:
     QList<TicketMessage> m_messages;
+    QSet<QString> m_ids; // the ids of m_messages, for the duplicate checks
     QString m_currentUserId;
     QString m_serverUrl;
 };

@@ -25,6 +25,9 @@ B.Dialog {
         // The view model empties the search on a tab switch or a new opening.
         function onAddChanged() {
             if (search.text !== dialog.people.addSearch) search.text = dialog.people.addSearch
+            // A press on a tab replaces the bar's binding: follow the view
+            // model's tab again (a new opening starts on "Agent").
+            kinds.currentIndex = dialog.people.addTab === "agent" ? 0 : 1
         }
         function onChoicesChanged() { choices.positionViewAtIndex(dialog.people.highlight, ListView.Contain) }
     }
@@ -33,6 +36,7 @@ B.Dialog {
         spacing: Theme.spacingS
         Accessible.name: "Add participant"
         OTabBar {
+            id: kinds
             Layout.fillWidth: true
             accessibleName: "Participant kind"
             model: ["Agent", "Requester"]

@@ -26,6 +26,10 @@ Rectangle {
     readonly property bool wide: (Window.width > 0 ? Window.width : width) >= 1400
     /// The ticket's own page on a wide window keeps the participants beside the conversation.
     readonly property bool sidePanel: wide && !embedded
+    /// The progress panel on a wide window, unless the panel beside the list
+    /// is too narrow to keep a usable conversation next to it ("Details"
+    /// shows the progress then).
+    readonly property bool showTimeline: wide && (!embedded || width >= 1000)
     readonly property var t: viewModel.ticket
 
     color: Theme.background
@@ -254,7 +258,7 @@ Rectangle {
 
             // Progress timeline
             Rectangle {
-                visible: page.wide
+                visible: page.showTimeline
                 Layout.fillHeight: true
                 Layout.preferredWidth: 260
                 color: Theme.surface

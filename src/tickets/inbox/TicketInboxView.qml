@@ -137,13 +137,15 @@ Item {
                 B.ToolButton {
                     id: moreButton
                     text: page.viewModel.advancedActive ? "⋯ •" : "⋯"
-                    Accessible.name: qsTr("More options")
+                    Accessible.name: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
                     Accessible.onPressAction: clicked()
                     onClicked: moreMenu.open()
-                    B.Menu {
+                    OMenu {
                         id: moreMenu
+                        // Right-aligned under its button, the submenu opening to the left.
+                        x: moreButton.width - width
                         y: moreButton.height
-                        B.Menu {
+                        OMenu {
                             id: filterMenu
                             title: qsTr("Filter") + ": " + page.viewModel.filterLabel
                             Instantiator {
@@ -254,7 +256,7 @@ Item {
                     spacing: Theme.spacingS
                     visible: page.viewModel.loading
                     Repeater {
-                        model: 5
+                        model: page.layout === "tablet" ? 4 : 5
                         Rectangle {
                             width: cards.width
                             height: 84
@@ -271,7 +273,7 @@ Item {
                     spacing: Theme.spacingS
                     OLabel {
                         Layout.alignment: Qt.AlignHCenter
-                        text: page.viewModel.emptyTitle
+                        text: page.desktop ? page.viewModel.emptyTitle : page.phone ? qsTr("No tickets yet") : qsTr("No tickets")
                         font.pixelSize: Theme.fontSizeTitle
                     }
                     OLabel {
@@ -279,22 +281,26 @@ Item {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
+                        visible: page.desktop
                         text: page.viewModel.emptyText
                         color: Theme.textMuted
                     }
                     OButton {
                         Layout.alignment: Qt.AlignHCenter
-                        visible: page.viewModel.offersCreate
+                        visible: page.desktop && page.viewModel.offersCreate
                         text: qsTr("Create New Ticket")
                         onClicked: page.viewModel.newTicket()
                     }
                 }
             }
 
+            // Desktop: the total and the pager under a page with rows; tablet
+            // and phone: the pager alone, when there is more than one page.
             RowLayout {
                 Layout.fillWidth: true
-                visible: !page.viewModel.loading && cards.count > 0
+                visible: page.desktop ? !page.viewModel.loading && cards.count > 0 : page.viewModel.totalPages > 1
                 OLabel {
+                    visible: page.desktop
                     text: page.viewModel.totalText
                     color: Theme.textMuted
                 }
@@ -404,6 +410,10 @@ Item {
                         onClose: function () { page.viewModel.closeTab(detail.ticketId) }
                         onToggleMaximize: page.desktop ? null : function () { page.viewModel.toggleMaximized() }
                         openLink: page.openLink
+                        Connections {
+                            target: detail.viewModel
+                            function onTicketUpdated(ticketId) { page.viewModel.ticketChanged(ticketId) }
+                        }
                     }
                 }
             }

@@ -644,6 +644,19 @@ void TicketInboxViewModel::closeTab(const QString &id)
     Q_EMIT tabsChanged();
 }
 
+void TicketInboxViewModel::ticketChanged(const QString &ticketId)
+{
+    if (!m_entered || ticketId.isEmpty()) return;
+    m_cache.remove(Inbox::cacheKey(m_filter, m_page, m_advancedQuery));
+    scheduleCounts();
+    if (!m_searchText.trimmed().isEmpty()) return; // the results stay as searched
+    cancel(m_silentTimer);
+    m_silentTimer = m_deps.scheduler->schedule(SilentRefreshDelayMs, [this] {
+        m_silentTimer = 0;
+        silentRefresh();
+    });
+}
+
 void TicketInboxViewModel::setHubConnected(bool connected)
 {
     m_poll.setConnected(connected);

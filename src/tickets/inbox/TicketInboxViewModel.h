@@ -137,6 +137,10 @@ public:
     Q_INVOKABLE void selectTab(const QString &id);
     Q_INVOKABLE void closeTab(const QString &id);
 
+    /// A ticket open beside the list was changed here (status, assignee,
+    /// fields): the page shown is read again without the skeletons, so its
+    /// card follows even when the live channel says nothing.
+    Q_INVOKABLE void ticketChanged(const QString &ticketId);
     /// A frame of the organisation's live channel.
     void handleHubMessage(const QJsonObject &message);
     void setWindowVisible(bool visible) { m_poll.setVisible(visible); }
