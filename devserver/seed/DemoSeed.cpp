@@ -510,8 +510,13 @@ bool seedDemo(Services &s)
     seedTickets(s, globex, u"globex"_s, 40, globexContacts, globexAgents, users[u"sam"_s].id, d);
     addDemoCustomFields(db, acme, u"acme"_s);
     addDemoCustomFields(db, globex, u"globex"_s);
+    addDemoCustomerOrganisations(s, acme, u"acme"_s,
+        { u"Acme Analytics"_s, u"Borealis Energy"_s, u"Cobalt Medical"_s, u"Delta Freight"_s,
+            u"Evergreen Schools"_s, u"Fjord Fisheries"_s, u"Granite Bank"_s, u"Harbor Hotels"_s });
     addDemoContactDetails(s, acme, u"acme"_s, 22);
+    addDemoLogos(s, acme);
     addDemoContactDetails(s, globex, u"globex"_s, 4);
+    addDemoLogos(s, globex);
 
     for (const auto &[orgId, nick] :
         { std::pair { acme, u"acme"_s }, std::pair { globex, u"globex"_s } }) {
