@@ -558,6 +558,14 @@ bool seedDemo(Services &s)
                 k >= 3 ? QVariant(isoNow()) : QVariant() });
         ++k;
     }
+    // The maker's own organisation, whose customer organisations come from its ERP products
+    // (the organisation list's ERP menu); it starts without any. Priya owns it and Sam works
+    // there as an administrator.
+    const QString ombrel = createOrganization(s, users[u"priya"_s], u"ombrel"_s, u"Ombrel"_s,
+        u"support@ombrel.example"_s, u"+49 30 7654321"_s, address, stableId(u"org/ombrel"_s));
+    db.exec(u"INSERT INTO agents(id, org_id, user_id, role_id, is_owner, created_at) VALUES(?,?,?,?,0,?)"_s,
+        { stableId(u"ombrel/agent/sam"_s), ombrel, users[u"sam"_s].id, stableId(u"ombrel/role/admin"_s),
+            isoNow() });
     tx.commit();
     // Clocks that already ran out before the server started are not news.
     s.sla->scan(QDateTime::currentDateTimeUtc(), true);

@@ -94,7 +94,6 @@ QVariantMap OrganizationCreateViewModel::texts() const
 QVariantMap OrganizationCreateViewModel::cardTexts() const
 {
     QVariantMap texts = ContactFormTexts::detailsCards(u"create"_s);
-    texts.insert(u"line2Caption"_s, u"Line 2"_s);
     texts.insert(u"line2Placeholder"_s, u"Line 2"_s);
     return texts;
 }

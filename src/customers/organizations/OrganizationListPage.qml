@@ -14,7 +14,7 @@ OListPage {
     required property OrganizationListViewModel viewModel
     required property QtObject router
 
-    readonly property bool narrow: width < 760
+    readonly property bool narrow: width < 900
     readonly property var columns: [
         { title: "Company Name", width: 0 },
         { title: "Code", width: 140 },
