@@ -2,12 +2,15 @@
 // A customer organisation's whole life against the dev server, through the
 // program's own view models: created with a logo, found by the service's
 // search, renamed and given another phone on the edit form, and deleted from
-// the list after the confirmation.
+// the list after the confirmation. And the screens as the program shows
+// them: the rail leads to the list, a name opens the page, "Create" the form.
 
 #include "DevServerProcess.h"
 #include "app/AppServices.h"
 #include "customers/organizations/OrganizationFormViewModels.h"
 #include "customers/organizations/OrganizationListViewModel.h"
+#include "support/Accessibility.h"
+#include "support/DeskWindow.h"
 #include "ui/LogoUploader.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +40,14 @@ QByteArray picture(int w, int h)
     image.save(&buffer, "PNG");
     return out;
 }
+
+QQuickItem *waitFor(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, 10000))
+        return nullptr;
+    return item;
+}
 } // namespace
 
 class TestE2eOrganizations : public QObject {
@@ -43,6 +55,25 @@ class TestE2eOrganizations : public QObject {
 
     QTemporaryDir m_root;
     DevServerProcess m_server;
+
+    std::unique_ptr<AppServices> signedIn(TestHttp &http, const TestHttp::Tokens &tokens)
+    {
+        AppOptions options;
+        options.storePath = m_root.filePath(u"state-%1.json"_s.arg(++m_apps));
+        options.tryKeychain = false;
+        options.openUrl = [](const QUrl &) { return true; };
+        BuildSettings settings = BuildSettings::fromEnvironment();
+        settings.identityUrl = m_server.baseUrl();
+        auto app = std::make_unique<AppServices>(settings, nullptr, options);
+        app->state().storeTokens(tokens.access, tokens.refresh);
+        const HttpResult orgs = http.get(
+            QUrl(m_server.baseUrl() + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
+            tokens.access);
+        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
+            if (!app->state().saveOrganisation(v.toObject())) return {};
+        return app;
+    }
+    int m_apps = 0;
 
 private Q_SLOTS:
     void initTestCase()
@@ -55,19 +86,9 @@ private Q_SLOTS:
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
         QVERIFY(!tokens.access.isEmpty());
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
-        AppServices app(settings, nullptr, options);
-        app.state().storeTokens(tokens.access, tokens.refresh);
-        const HttpResult orgs = http.get(
-            QUrl(m_server.baseUrl() + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-            tokens.access);
-        for (const QJsonValue &v : orgs.json().value(u"data").toArray())
-            QVERIFY(app.state().saveOrganisation(v.toObject()));
+        std::unique_ptr<AppServices> made = signedIn(http, tokens);
+        QVERIFY(made);
+        AppServices &app = *made;
         CustomerServices &customers = *app.customers();
         ContactApi &contacts = customers.contacts();
         const auto find = [&](const QString &text) {
@@ -134,6 +155,33 @@ private Q_SLOTS:
         list->deleteOrganization(id);
         QTRY_VERIFY(find(u"Quillfeather"_s).isEmpty());
         QTRY_COMPARE(list->count(), 0);
+    }
+
+    void screensFromTheRail()
+    {
+        TestHttp http;
+        const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
+        std::unique_ptr<AppServices> app = signedIn(http, tokens);
+        QVERIFY(app);
+        DeskWindow desk(*app);
+        QVERIFY(desk.show());
+        QQuickItem *root = desk.window.contentItem();
+        auto press = [&](const QString &name) { return Accessibility::press(waitFor(root, name)); };
+
+        app->router()->navigate(u"/acme/account"_s);
+        QVERIFY(press(u"Orgs"_s));
+        QTRY_COMPARE(app->router()->path(), u"/acme/organizations"_s);
+        QVERIFY(waitFor(root, u"Search organizations..."_s));
+        QVERIFY(waitFor(root, u"Page 1 of 2"_s));
+        QVERIFY(press(u"Cobalt Medical"_s));
+        QVERIFY(waitFor(root, u"Back to Organizations"_s));
+        QVERIFY(waitFor(root, u"Edit Organization"_s));
+        QVERIFY(press(u"Back to Organizations"_s));
+        QVERIFY(press(u"Create"_s));
+        QVERIFY(waitFor(root, u"Create Organization"_s));
+        QVERIFY(waitFor(root, u"Upload logo"_s));
+        QVERIFY(waitFor(root, u"Save Organization"_s));
+        QVERIFY(waitFor(root, u"Custom Fields"_s));
     }
 };
 
