@@ -126,6 +126,7 @@ ContactPageViewModel *CustomerServices::organizationPageViewModel(QObject *page)
 OrganizationCreateViewModel *CustomerServices::organizationCreateViewModel(QObject *page)
 {
     auto *vm = new OrganizationCreateViewModel(m_formServices, m_router.currentNickname(), page);
+    vm->setToasts(&m_toasts);
     vm->load();
     return vm;
 }
@@ -136,6 +137,7 @@ OrganizationEditViewModel *CustomerServices::organizationEditViewModel(QObject *
     const QStringList parts = m_router.path().split(u'/', Qt::SkipEmptyParts);
     const QString id = parts.size() == 3 ? parts.at(2) : QString();
     auto *vm = new OrganizationEditViewModel(m_formServices, m_router.currentNickname(), id, page);
+    vm->setToasts(&m_toasts);
     vm->load();
     return vm;
 }

@@ -9,7 +9,9 @@
 #include "customers/organizations/OrganizationFormViewModels.h"
 #include "customers/organizations/OrganizationListViewModel.h"
 #include "customers/picker/ContactPickerModel.h"
+#include "core/Clock.h"
 #include "shell/layout/ConfirmDialogService.h"
+#include "shell/layout/ToastService.h"
 #include "support/ServiceHarness.h"
 #include "ui/LogoUploader.h"
 
@@ -315,6 +317,8 @@ private Q_SLOTS:
         h.org.setDefault("POST", u"/api/contacts/new1/logo"_s,
             Answer::ok(QJsonObject { { u"logo_url"_s, u"http://x/new1.jpg"_s } }));
         OrganizationCreateViewModel form(h.services, u"acme"_s);
+        ToastService toasts(Clock::system());
+        form.setToasts(&toasts);
         ServiceHarness::wait(form.load());
         QCOMPARE(form.code(), u"CUST-00017"_s);
         form.setCompanyName(u"Cobalt Medical"_s);
@@ -340,6 +344,9 @@ private Q_SLOTS:
         QCOMPARE(h.org.count("POST", u"/api/contacts/new1/logo"_s), 2);
         QCOMPARE(form.success(), u"Organization created"_s);
         QCOMPARE(h.router.path(), u"/acme/organizations"_s);
+        // The form is gone at once: the outcome shows as a toast.
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.toasts().first().title, u"Organization created"_s);
     }
 
     void createRefusedShowsTheReason()

@@ -12,6 +12,7 @@
 #include "customers/customfields/input/CustomFieldFormModel.h"
 #include "customers/customfields/records/CustomFieldRecords.h"
 #include "service/ApiClient.h"
+#include "shell/layout/ToastService.h"
 #include "ui/LogoUploader.h"
 
 #include <QPointer>
@@ -33,6 +34,13 @@ OrganizationFormViewModel::~OrganizationFormViewModel() = default;
 QString OrganizationFormViewModel::tenantId() const
 {
     return m_services.api.state().currentOrganisationId();
+}
+
+void OrganizationFormViewModel::finish(const QString &text)
+{
+    setSuccess(text);
+    if (m_toasts) m_toasts->show(text, u"success"_s);
+    m_services.router.navigate(listPath());
 }
 
 QJsonArray OrganizationFormViewModel::phoneEntries(const ContactDetails &details)
@@ -183,9 +191,8 @@ QCoro::Task<> OrganizationCreateViewModel::saveFlow()
         m_logo->setPendingFile(std::nullopt);
         m_logo->setLogoUrl(res.data().toObject().value(u"logo_url"_s).toString());
     }
-    setSuccess(u"Organization created"_s);
     setSaving(false);
-    m_services.router.navigate(listPath());
+    finish(u"Organization created"_s);
 }
 
 // --- edit -----------------------------------------------------------------------------
@@ -327,6 +334,5 @@ QCoro::Task<> OrganizationEditViewModel::saveFlow()
         setError(failureText(res));
         co_return;
     }
-    setSuccess(u"Organization updated"_s);
-    m_services.router.navigate(listPath());
+    finish(u"Organization updated"_s);
 }

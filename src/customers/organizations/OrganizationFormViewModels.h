@@ -7,6 +7,7 @@
 
 class CustomFieldFormModel;
 class LogoUploader;
+class ToastService;
 
 /// What the create and edit forms of a customer organisation share: the
 /// person forms' details editor (without the map), the name in
@@ -24,6 +25,8 @@ public:
     ~OrganizationFormViewModel() override;
 
     LogoUploader *logo() { return m_logo; }
+    /// Where the outcome shows once the form has gone back to the list; none when null.
+    void setToasts(ToastService *toasts) { m_toasts = toasts; }
     /// The name may be left for the service to refuse.
     bool canSave() const override { return !m_saving; }
 
@@ -37,8 +40,11 @@ public:
 protected:
     QString tenantId() const;
     QString listPath() const { return u'/' + m_nickname + QStringLiteral("/organizations"); }
+    /// The success text, and the list: the form is left at once, so a toast tells it too.
+    void finish(const QString &text);
 
     LogoUploader *m_logo;
+    ToastService *m_toasts = nullptr;
 };
 
 /// "Create Organization" (`/<nick>/organizations/new`). It loads the label
