@@ -170,6 +170,8 @@ ColumnLayout {
                     textRole: "name"
                     valueRole: "id"
                     currentIndex: phoneRow.countryIndex
+                    // A new list starts the picker at its first entry: show the row's own again.
+                    onModelChanged: currentIndex = Qt.binding(() => phoneRow.countryIndex)
                     onActivated: i => editor.details.chooseCountry(ContactDetails.Phone, phoneRow.index, valueAt(i))
                 }
                 OTextField {
@@ -304,6 +306,7 @@ ColumnLayout {
                         textRole: "name"
                         valueRole: "id"
                         currentIndex: addressRow.countryIndex
+                        onModelChanged: currentIndex = Qt.binding(() => addressRow.countryIndex)
                         onActivated: i => editor.details.chooseCountry(ContactDetails.Address, addressRow.index, valueAt(i))
                     }
                     Item { Layout.fillWidth: true }
