@@ -202,11 +202,12 @@ private Q_SLOTS:
         QVERIFY(box->property("checked").toBool());
     }
 
-    void countryPickersShowEachRowsCountry()
+    void pickersShowEachRowsOwnChoice()
     {
         // The rows are there before the countries arrive, as on an edit form.
         ContactDetails details;
         ContactPhone france;
+        france.attributeId = u"p-office"_s;
         france.countryId = u"fr"_s;
         france.number = u"+33 1 23 45 67 89"_s;
         ContactPhone none;
@@ -227,6 +228,10 @@ private Q_SLOTS:
             return CountryEntry::fromJson({ { u"id"_s, id }, { u"name"_s, name }, { u"phone_number_code"_s, code } });
         };
         details.setCountries({ country(u"de"_s, u"Germany"_s, u"+49"_s), country(u"fr"_s, u"France"_s, u"+33"_s) });
+        LabelChoices labels;
+        labels.choices = { { u"p-home"_s, u"Home"_s }, { u"p-office"_s, u"Office"_s } };
+        labels.defaultAttributeId = u"p-home"_s;
+        details.setLabelChoices(ContactDetails::Phone, labels, true);
         QQuickItem *first = Accessibility::find(editor.get(), u"Phone country"_s);
         QQuickItem *second = Accessibility::find(editor.get(), u"Phone country 2"_s);
         QVERIFY(first && second);
@@ -235,6 +240,10 @@ private Q_SLOTS:
         // A row without a country shows none, not the first of the list.
         QCOMPARE(second->property("currentIndex").toInt(), -1);
         QCOMPARE(second->property("displayText").toString(), u"Country"_s);
+        // The same for the labels: the row's own, not the first choice.
+        QQuickItem *label = Accessibility::find(editor.get(), u"Phone label"_s);
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("displayText").toString(), u"Office"_s);
     }
 };
 

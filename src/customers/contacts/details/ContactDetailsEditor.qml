@@ -160,6 +160,7 @@ ColumnLayout {
                     textRole: "label"
                     valueRole: "id"
                     currentIndex: phoneRow.labelIndex
+                    onModelChanged: currentIndex = Qt.binding(() => phoneRow.labelIndex)
                     onActivated: i => editor.details.chooseLabel(ContactDetails.Phone, phoneRow.index, valueAt(i))
                 }
                 OSelect {
@@ -226,6 +227,7 @@ ColumnLayout {
                     textRole: "label"
                     valueRole: "id"
                     currentIndex: emailRow.labelIndex
+                    onModelChanged: currentIndex = Qt.binding(() => emailRow.labelIndex)
                     onActivated: i => editor.details.chooseLabel(ContactDetails.Email, emailRow.index, valueAt(i))
                 }
                 OTextField {
@@ -296,6 +298,7 @@ ColumnLayout {
                         textRole: "label"
                         valueRole: "id"
                         currentIndex: addressRow.labelIndex
+                        onModelChanged: currentIndex = Qt.binding(() => addressRow.labelIndex)
                         onActivated: i => editor.details.chooseLabel(ContactDetails.Address, addressRow.index, valueAt(i))
                     }
                     OSelect {
