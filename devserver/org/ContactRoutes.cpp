@@ -621,6 +621,14 @@ bool looksLikeImage(const QByteArray &data, QByteArray *mime)
         *mime = "image/png";
         return true;
     }
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) {
+        *mime = "image/gif";
+        return true;
+    }
+    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP") {
+        *mime = "image/webp";
+        return true;
+    }
     return false;
 }
 
@@ -631,6 +639,11 @@ void removeLogoOf(Database &db, const QString &contactId)
 }
 
 } // namespace
+
+QString nextContactCode(Database &db, const QString &orgId, int type)
+{
+    return nextCode(db, orgId, type);
+}
 
 void registerContactRoutes(Router &router, Services &s)
 {
@@ -748,10 +761,13 @@ void registerContactRoutes(Router &router, Services &s)
         const QString first = keep(f.firstName, "first_name");
         const QString last = keep(f.lastName, "last_name");
         const QString company = keep(f.companyName, "company_name");
-        // An empty display name is derived again from the names.
-        const QString name = derivedName(
-            f.displayName ? *f.displayName : row.value(u"display_name"_s).toString(), first, last,
-            company);
+        // An empty display name is derived again from the names; a customer organisation
+        // renamed without one is shown by its new name.
+        const bool renamedCompany = row.value(u"type"_s).toInt() == 1 && !f.displayName && f.companyName;
+        const QString name = derivedName(f.displayName ? *f.displayName
+                : renamedCompany                       ? QString()
+                                                       : row.value(u"display_name"_s).toString(),
+            first, last, company);
         if (name.isEmpty()) errors.add(u"first_name"_s, u"Enter a name"_s);
         errors.throwIfAny(u"Please correct the highlighted fields"_s);
         Transaction tx(*s.db);
@@ -829,7 +845,7 @@ void registerContactRoutes(Router &router, Services &s)
                 throw ApiError { 413, u"The logo may be at most 2 MB"_s };
             QByteArray mime;
             if (!looksLikeImage(logo->data, &mime))
-                throw ApiError { 415, u"The logo must be a JPEG or PNG picture"_s };
+                throw ApiError { 415, u"The logo must be a JPEG, PNG, WebP or GIF picture"_s };
             Transaction tx(*s.db);
             removeLogoOf(*s.db, id);
             const QString key = QString::fromLatin1(crypto::randomBytes(16).toHex());

@@ -39,6 +39,7 @@ void registerOrgRoutes(Router &router, Services &s)
     registerCustomFieldRoutes(router, s);
     registerContactRoutes(router, s);
     registerAgentRoutes(router, s);
+    registerErpRoutes(router, s);
     s.sockets->onChatMessage
         = [&s](const OrgContext &ctx, const QString &ticketId, const QString &content,
               int viewType) { s.events->postMessage(ctx, ticketId, content, viewType); };

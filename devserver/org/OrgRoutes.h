@@ -13,6 +13,7 @@
 namespace ombrel::devserver {
 
 struct Services;
+class Database;
 
 using OrgHandler = std::function<Response(Request &, const OrgContext &)>;
 
@@ -40,6 +41,10 @@ void registerAttributeRoutes(Router &router, Services &services);
 void registerCustomFieldRoutes(Router &router, Services &services);
 void registerContactRoutes(Router &router, Services &services);
 void registerAgentRoutes(Router &router, Services &services);
+void registerErpRoutes(Router &router, Services &services);
+
+/// The next free code of a contact of \a type in the organisation ("CUST-00015").
+QString nextContactCode(Database &db, const QString &orgId, int type);
 
 /// Opens a duty session when an agent checks in and closes the open one, with \a reason, when
 /// it checks out; nothing when the state does not change.

@@ -5,6 +5,9 @@
 #include "DevServer.h"
 #include "Time.h"
 
+#include "seed/Media.h"
+
+#include <QCryptographicHash>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +172,35 @@ void addDemoContactDetails(Services &s, const QString &orgId, const QString &nic
                 { stableId(id + u"/association"_s), orgId, id, row.value(u"customer_id"_s),
                     QString::fromLatin1(kRelations[i % std::size(kRelations)]), isoNow() });
         ++i;
+    }
+}
+
+void addDemoCustomerOrganisations(
+    Services &s, const QString &orgId, const QString &nick, const QStringList &names)
+{
+    // Created a little after the first ones, so that those keep their codes.
+    const QDateTime base = QDateTime::currentDateTimeUtc().addSecs(60);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        s.db->exec(u"INSERT INTO contacts(id, org_id, type, display_name, email, created_at) "
+                   u"VALUES(?,?,1,?,?,?)"_s,
+            { stableId(nick + u"/more-customer/"_s + QString::number(i)), orgId, name,
+                u"contact@"_s + name.section(u' ', 0, 0).toLower() + u".example"_s,
+                isoTime(base.addSecs(i)) });
+    }
+}
+
+void addDemoLogos(Services &s, const QString &orgId)
+{
+    const QList<QVariantMap> customers = s.db->all(
+        u"SELECT id FROM contacts WHERE org_id = ? AND type = 1 ORDER BY code"_s, { orgId });
+    for (qsizetype i = 0; i < customers.size(); i += 2) {
+        const QString id = customers.at(i).value(u"id"_s).toString();
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash((id + u"/logo"_s).toUtf8(), QCryptographicHash::Md5).toHex());
+        s.db->exec(u"INSERT INTO contact_logos(key, contact_id, mime_type, data) VALUES(?,?,?,?)"_s,
+            { key, id, u"image/png"_s, makeLogoPng(int(i / 2)) });
+        s.db->exec(u"UPDATE contacts SET logo_key = ? WHERE id = ?"_s, { key, id });
     }
 }
 

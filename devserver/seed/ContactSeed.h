@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ombrel::devserver {
 
@@ -14,6 +15,12 @@ namespace seed {
 /// between people and their companies, and `extraPeople` more people (without tickets yet),
 /// so that the contact list pages and its search has something to find.
 void addDemoContactDetails(Services &s, const QString &orgId, const QString &nick, int extraPeople);
+
+/// More customer organisations (\a names, after the ones there are), so that their list pages.
+void addDemoCustomerOrganisations(Services &s, const QString &orgId, const QString &nick,
+    const QStringList &names);
+/// Logos for every other customer organisation of the organisation.
+void addDemoLogos(Services &s, const QString &orgId);
 
 } // namespace seed
 } // namespace ombrel::devserver

@@ -510,8 +510,13 @@ bool seedDemo(Services &s)
     seedTickets(s, globex, u"globex"_s, 40, globexContacts, globexAgents, users[u"sam"_s].id, d);
     addDemoCustomFields(db, acme, u"acme"_s);
     addDemoCustomFields(db, globex, u"globex"_s);
+    addDemoCustomerOrganisations(s, acme, u"acme"_s,
+        { u"Acme Analytics"_s, u"Borealis Energy"_s, u"Cobalt Medical"_s, u"Delta Freight"_s,
+            u"Evergreen Schools"_s, u"Fjord Fisheries"_s, u"Granite Bank"_s, u"Harbor Hotels"_s });
     addDemoContactDetails(s, acme, u"acme"_s, 22);
+    addDemoLogos(s, acme);
     addDemoContactDetails(s, globex, u"globex"_s, 4);
+    addDemoLogos(s, globex);
 
     for (const auto &[orgId, nick] :
         { std::pair { acme, u"acme"_s }, std::pair { globex, u"globex"_s } }) {
@@ -553,6 +558,14 @@ bool seedDemo(Services &s)
                 k >= 3 ? QVariant(isoNow()) : QVariant() });
         ++k;
     }
+    // The maker's own organisation, whose customer organisations come from its ERP products
+    // (the organisation list's ERP menu); it starts without any. Priya owns it and Sam works
+    // there as an administrator.
+    const QString ombrel = createOrganization(s, users[u"priya"_s], u"ombrel"_s, u"Ombrel"_s,
+        u"support@ombrel.example"_s, u"+49 30 7654321"_s, address, stableId(u"org/ombrel"_s));
+    db.exec(u"INSERT INTO agents(id, org_id, user_id, role_id, is_owner, created_at) VALUES(?,?,?,?,0,?)"_s,
+        { stableId(u"ombrel/agent/sam"_s), ombrel, users[u"sam"_s].id, stableId(u"ombrel/role/admin"_s),
+            isoNow() });
     tx.commit();
     // Clocks that already ran out before the server started are not news.
     s.sla->scan(QDateTime::currentDateTimeUtc(), true);

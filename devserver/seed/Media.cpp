@@ -27,6 +27,29 @@ QByteArray makePng(int variant)
     return out;
 }
 
+QByteArray makeLogoPng(int variant)
+{
+    static const QRgb colours[] = { qRgb(37, 99, 235), qRgb(22, 163, 74), qRgb(234, 88, 12),
+        qRgb(147, 51, 234), qRgb(219, 39, 119), qRgb(13, 148, 136) };
+    const QRgb main = colours[variant % 6];
+    const QRgb second = colours[(variant + 3) % 6];
+    const int size = 128;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - size / 2.0 + 0.5, y - size / 2.0 + 0.5);
+            if (d < 60 && d >= 50) image.setPixel(x, y, main);
+            else if (d < 38 && (variant % 2 == 0 || std::abs(x - y) > 10)) image.setPixel(x, y, second);
+        }
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out;
+}
+
 static void put16(QByteArray &b, quint16 v)
 {
     char d[2];

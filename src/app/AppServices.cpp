@@ -145,7 +145,15 @@ AppServices::AppServices(BuildSettings settings, DeepLinkDispatcher *deepLinks, 
         return TicketApi(m_base.api).createFromContact(
             std::move(nickname), std::move(contactId), std::move(body));
     };
+    contactTickets.ofOrganization = [this](QString nickname, QString customerId, int page, int limit) {
+        return TicketApi(m_base.api).organizationTickets(
+            std::move(nickname), std::move(customerId), page, limit);
+    };
+    contactTickets.createTicket = [this](QString nickname, QJsonObject body) {
+        return TicketApi(m_base.api).create(std::move(nickname), std::move(body));
+    };
     m_customers.setTickets(std::move(contactTickets));
+    m_customers.setReachability(&m_shell.live().reachability());
     // The global search finds people, customers and suppliers through the contacts' search.
     m_shell.setContactSearch([this](QString nickname, QString q, int page, int limit, int types) {
         return m_customers.contacts().search(std::move(nickname), std::move(q), page, limit, types);
@@ -210,6 +218,14 @@ QString AppServices::page() const
         return u"contactNew"_s;
     if (s.size() == 3 && s.at(1) == u"contacts")
         return u"contactEdit"_s;
+    if (s.size() == 2 && s.at(1) == u"organizations")
+        return u"organizations"_s;
+    if (s.size() == 3 && s.at(1) == u"organizations" && s.at(2) == u"view")
+        return u"organization"_s;
+    if (s.size() == 3 && s.at(1) == u"organizations" && s.at(2) == u"new")
+        return u"organizationNew"_s;
+    if (s.size() == 3 && s.at(1) == u"organizations")
+        return u"organizationEdit"_s;
     if (!CustomerSettingsRules::screenOf(m_base.router.path()).isEmpty())
         return u"customerSettings"_s;
     if (s.size() == 2 && s.at(1) == u"roles")

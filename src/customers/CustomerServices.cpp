@@ -12,6 +12,9 @@
 #include "customers/customfields/input/CustomFieldFormModel.h"
 #include "customers/customfields/settings/CustomerSettingsRules.h"
 #include "customers/map/MapTileSource.h"
+#include "customers/organizations/OrganizationFormViewModels.h"
+#include "customers/organizations/OrganizationListViewModel.h"
+#include "core/ClientState.h"
 #include "service/ApiClient.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +34,7 @@ CustomerServices::CustomerServices(ApiClient &api, Router &router, ToastService 
     , m_attributeTypes(api)
     , m_customFields(api)
     , m_customFieldValues(api)
+    , m_erp(api)
     , m_formServices(api, router, m_contacts, m_countries, m_currencies, m_attributeTypes,
           m_customFields, m_customFieldValues)
 {
@@ -101,6 +105,39 @@ ContactEditViewModel *CustomerServices::contactEditViewModel(QObject *page)
     const QStringList parts = m_router.path().split(u'/', Qt::SkipEmptyParts);
     const QString id = parts.size() == 3 ? parts.at(2) : QString();
     auto *vm = new ContactEditViewModel(m_formServices, m_router.currentNickname(), id, page);
+    vm->load();
+    return vm;
+}
+
+OrganizationListViewModel *CustomerServices::organizationListViewModel(QObject *page)
+{
+    PagedListModel::Options options(m_router);
+    options.confirm = &m_confirm;
+    options.toasts = &m_toasts;
+    return new OrganizationListViewModel(m_contacts, m_erp, options, m_reachability, page);
+}
+
+ContactPageViewModel *CustomerServices::organizationPageViewModel(QObject *page)
+{
+    return new ContactPageViewModel(m_contacts, m_associatedContacts, m_tickets, m_router, m_confirm,
+        page, ContactPageViewModel::Kind::Organization, m_api.state().currentOrganisationId());
+}
+
+OrganizationCreateViewModel *CustomerServices::organizationCreateViewModel(QObject *page)
+{
+    auto *vm = new OrganizationCreateViewModel(m_formServices, m_router.currentNickname(), page);
+    vm->setToasts(&m_toasts);
+    vm->load();
+    return vm;
+}
+
+OrganizationEditViewModel *CustomerServices::organizationEditViewModel(QObject *page)
+{
+    // /<nick>/organizations/<id>
+    const QStringList parts = m_router.path().split(u'/', Qt::SkipEmptyParts);
+    const QString id = parts.size() == 3 ? parts.at(2) : QString();
+    auto *vm = new OrganizationEditViewModel(m_formServices, m_router.currentNickname(), id, page);
+    vm->setToasts(&m_toasts);
     vm->load();
     return vm;
 }

@@ -22,6 +22,10 @@ class ContactCreateViewModel;
 class ContactEditViewModel;
 class CustomFieldFormModel;
 class MapTileSource;
+class OrganizationCreateViewModel;
+class OrganizationEditViewModel;
+class OrganizationListViewModel;
+class ReachabilitySource;
 class Router;
 class ToastService;
 
@@ -43,6 +47,8 @@ class CustomerServices : public QObject {
     Q_MOC_INCLUDE("customers/map/MapTileSource.h")
     Q_MOC_INCLUDE("customers/contacts/form/ContactCreateViewModel.h")
     Q_MOC_INCLUDE("customers/contacts/form/ContactEditViewModel.h")
+    Q_MOC_INCLUDE("customers/organizations/OrganizationListViewModel.h")
+    Q_MOC_INCLUDE("customers/organizations/OrganizationFormViewModels.h")
     /// The raster tiles of every map picker, made on first use and shared (with their cache).
     Q_PROPERTY(MapTileSource *mapTiles READ mapTiles CONSTANT)
 public:
@@ -61,6 +67,8 @@ public:
 
     /// What the contact screens need from the tickets feature (set by AppServices).
     void setTickets(ContactPageViewModel::Tickets tickets) { m_tickets = std::move(tickets); }
+    /// Whether the network is reachable (the customer organisation list's ERP menu follows it).
+    void setReachability(ReachabilitySource *reachability) { m_reachability = reachability; }
 
     /// The contact list of the organisation in the address, owned by \a page;
     /// its page loads it (OListPage).
@@ -79,6 +87,13 @@ public:
     Q_INVOKABLE ContactCreateViewModel *embeddedContactForm(QObject *owner);
     /// The edit form of `/<nick>/contacts/<id>`, owned by \a page; it starts loading.
     Q_INVOKABLE ContactEditViewModel *contactEditViewModel(QObject *page);
+
+    // The customer organisation screens, each owned by \a page.
+    Q_INVOKABLE OrganizationListViewModel *organizationListViewModel(QObject *page);
+    /// The contact page's view model in its customer organisation form; its page starts it.
+    Q_INVOKABLE ContactPageViewModel *organizationPageViewModel(QObject *page);
+    Q_INVOKABLE OrganizationCreateViewModel *organizationCreateViewModel(QObject *page);
+    Q_INVOKABLE OrganizationEditViewModel *organizationEditViewModel(QObject *page);
 
     /// Where the map's tiles come from: the URL template of the build settings and the
     /// name the program gives tile servers. Until it is set, maps draw grey tiles.
@@ -125,7 +140,9 @@ private:
     AttributeTypeApi m_attributeTypes;
     CustomFieldApi m_customFields;
     CustomFieldValueApi m_customFieldValues;
+    ErpSyncApi m_erp;
     ContactFormServices m_formServices;
+    ReachabilitySource *m_reachability = nullptr;
     QString m_tileUrlTemplate;
     QString m_tileUserAgent;
     std::unique_ptr<MapTileSource> m_mapTiles;

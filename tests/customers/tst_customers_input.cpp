@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CustomFieldInput through real QML: the control each field type gets, the
 // caption, placeholder and tooltip, and the multi-select and checkbox values
-// as a screen reader presses them.
+// as a screen reader presses them. The details editor's country pickers show
+// each row's own country.
+#include "customers/contacts/details/ContactDetails.h"
 #include "support/Accessibility.h"
 
 #include <QLibraryInfo>
@@ -198,6 +200,50 @@ private Q_SLOTS:
         QCOMPARE(item->property("sent").toStringList(), QStringList({ u"true"_s, u"false"_s }));
         item->setProperty("value", u"true"_s);
         QVERIFY(box->property("checked").toBool());
+    }
+
+    void pickersShowEachRowsOwnChoice()
+    {
+        // The rows are there before the countries arrive, as on an edit form.
+        ContactDetails details;
+        ContactPhone france;
+        france.attributeId = u"p-office"_s;
+        france.countryId = u"fr"_s;
+        france.number = u"+33 1 23 45 67 89"_s;
+        ContactPhone none;
+        none.number = u"555"_s;
+        details.setPhones({ france, none });
+        QQmlComponent component(&m_engine);
+        component.setData(R"(
+            import QtQuick
+            import Ombrel.Customers
+            ContactDetailsEditor { width: 900; showMap: false })",
+            QUrl(u"qrc:/test/Editor.qml"_s));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> editor(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { u"details"_s, QVariant::fromValue(&details) } })));
+        QVERIFY(editor);
+        editor->setParentItem(m_window->contentItem());
+        const auto country = [](const QString &id, const QString &name, const QString &code) {
+            return CountryEntry::fromJson({ { u"id"_s, id }, { u"name"_s, name }, { u"phone_number_code"_s, code } });
+        };
+        details.setCountries({ country(u"de"_s, u"Germany"_s, u"+49"_s), country(u"fr"_s, u"France"_s, u"+33"_s) });
+        LabelChoices labels;
+        labels.choices = { { u"p-home"_s, u"Home"_s }, { u"p-office"_s, u"Office"_s } };
+        labels.defaultAttributeId = u"p-home"_s;
+        details.setLabelChoices(ContactDetails::Phone, labels, true);
+        QQuickItem *first = Accessibility::find(editor.get(), u"Phone country"_s);
+        QQuickItem *second = Accessibility::find(editor.get(), u"Phone country 2"_s);
+        QVERIFY(first && second);
+        QTRY_COMPARE(first->property("currentIndex").toInt(), 1);
+        QCOMPARE(first->property("displayText").toString(), u"France"_s);
+        // A row without a country shows none, not the first of the list.
+        QCOMPARE(second->property("currentIndex").toInt(), -1);
+        QCOMPARE(second->property("displayText").toString(), u"Country"_s);
+        // The same for the labels: the row's own, not the first choice.
+        QQuickItem *label = Accessibility::find(editor.get(), u"Phone label"_s);
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("displayText").toString(), u"Office"_s);
     }
 };
 

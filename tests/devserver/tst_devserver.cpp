@@ -229,8 +229,9 @@ private Q_SLOTS:
             = m_http.get(url(u"/api/organization/app/"_s + kAppId), m_sam.access)
                   .json()[u"data"_s]
                   .toArray();
-        QCOMPARE(samOrgs.size(), 1);
+        QCOMPARE(samOrgs.size(), 2);
         QCOMPARE(samOrgs[0][u"nick_name"_s].toString(), u"globex"_s);
+        QCOMPARE(samOrgs[1][u"nick_name"_s].toString(), u"ombrel"_s);
     }
 
     void wrongPasswordShowsTheFormAgain()

@@ -259,6 +259,9 @@ private Q_SLOTS:
         const QList<std::pair<QByteArray, QByteArray>> headers { { "Authorization", "Bearer " + m_demo.toLatin1() },
             { "Content-Type", "multipart/form-data; boundary=" + boundary } };
         QCOMPARE(m_http.send("POST", org(u"acme"_s, u"/contacts/"_s + id + u"/logo"_s), form("<script>"), headers).status, 415);
+        // Pictures are told by their first bytes: GIF and WebP are logos too.
+        const QByteArray gif = QByteArray("GIF89a") + QByteArray(40, '\0');
+        QCOMPARE(m_http.send("POST", org(u"acme"_s, u"/contacts/"_s + id + u"/logo"_s), form(gif), headers).status, 200);
         const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(100, 'x');
         const HttpResult up = m_http.send("POST", org(u"acme"_s, u"/contacts/"_s + id + u"/logo"_s), form(jpeg), headers);
         QCOMPARE(up.status, 200);
@@ -269,6 +272,38 @@ private Q_SLOTS:
         QCOMPARE(del(org(u"acme"_s, u"/contacts/"_s + id + u"/logo"_s), m_demo).status, 200);
         QCOMPARE(m_http.get(QUrl(url)).status, 404);
         QVERIFY(data(m_http.get(org(u"acme"_s, u"/contacts/"_s + id), m_demo)).value(u"logo_url"_s).toString().isEmpty());
+    }
+
+    void erpImportAddsItsCompaniesOnce_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("companies");
+        QTest::addColumn<QString>("oneOfThem");
+        QTest::newRow("ERP") << u"contacts"_s << 3 << u"Blue Harbor Shipping"_s;
+        QTest::newRow("Books") << u"ob-contacts"_s << 2 << u"Maple Street Bakery"_s;
+    }
+    void erpImportAddsItsCompaniesOnce()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, companies);
+        QFETCH(QString, oneOfThem);
+        const QUrl sync = org(u"acme"_s, u"/erp/sync/"_s + source);
+        const auto post = [&](const QString &token) {
+            return m_http.send("POST", sync, {}, { { "Authorization", "Bearer " + token.toLatin1() } });
+        };
+        QCOMPARE(post(m_sam).status, 403); // not a member of acme
+        const HttpResult first = post(m_demo);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(data(first).value(u"imported"_s).toInt(), companies);
+        QCOMPARE(data(post(m_demo)).value(u"imported"_s).toInt(), 0);
+        QUrlQuery q;
+        q.addQueryItem(u"types"_s, u"1"_s);
+        q.addQueryItem(u"q"_s, oneOfThem);
+        const QJsonArray found
+            = items(m_http.get(org(u"acme"_s, u"/contacts/filter"_s, q.toString(QUrl::FullyEncoded)), m_demo));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first()[u"type"_s].toInt(), 1);
+        QVERIFY(found.first()[u"code"_s].toString().startsWith(u"CUST-"_s));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void downscale();
     void orientationIsHonoured();
     void transparencyBecomesWhite();
+    void lowestQualityIsUsedWhenStillTooLarge();
 };
 
 void TestUiImage::downscale_data()
@@ -142,6 +144,29 @@ void TestUiImage::transparencyBecomesWhite()
     const QColor corner = image.pixelColor(0, 0);
     QVERIFY2(corner.red() > 250 && corner.green() > 250 && corner.blue() > 250,
         qPrintable(corner.name()));
+}
+
+void TestUiImage::lowestQualityIsUsedWhenStillTooLarge()
+{
+    // A limit no quality reaches: the picture is scaled and encoded at the lowest quality
+    // (55), and used all the same.
+    DownscaleOptions tight;
+    tight.maxBytes = 2'000;
+    const QByteArray big = encode(noise(1000, 1000), "PNG");
+    const ImageFile out = downscaleImage(ImageFile(big, u"noise.png"_s, u"image/png"_s), tight);
+    QCOMPARE(out.mimeType, u"image/jpeg"_s);
+    QCOMPARE(decode(out.data).size(), QSize(512, 512));
+    QVERIFY(out.data.size() > tight.maxBytes);
+    QCOMPARE(out.data, [&] {
+        // What the same picture is at quality 55.
+        QImage scaled(512, 512, QImage::Format_RGB32);
+        scaled.fill(Qt::white);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 512, 512), decode(big));
+        painter.end();
+        return encode(scaled, "jpeg", 55);
+    }());
 }
 
 QTEST_MAIN(TestUiImage)

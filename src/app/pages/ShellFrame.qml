@@ -46,6 +46,10 @@ AppShell {
                 contact: "ContactRoute.qml",
                 contactNew: "ContactNewRoute.qml",
                 contactEdit: "ContactEditRoute.qml",
+                organizations: "OrganizationsRoute.qml",
+                organization: "OrganizationRoute.qml",
+                organizationNew: "OrganizationNewRoute.qml",
+                organizationEdit: "OrganizationEditRoute.qml",
             })[s.app.page] || "SectionPlaceholderPage.qml")
         // Another organisation is another page (and view model), even on the same route.
         readonly property string nickname: s.app.router.nickname

@@ -190,3 +190,17 @@ QCoro::Task<ApiResponse> CurrencyApi::filter(QString nickname, AbortToken abort)
     return Endpoint::send(m_api, nickname, u"/api/currency/filter", {}, Scope::NoOrganisationQuery,
         {}, RequestOptions::get(std::move(abort)));
 }
+
+// --- ERP synchronisation -----------------------------------------------------------
+
+QCoro::Task<ApiResponse> ErpSyncApi::syncContacts(QString nickname)
+{
+    return Endpoint::send(m_api, nickname, u"/api/erp/sync/contacts", {}, Scope::OrganisationQuery,
+        {}, RequestOptions::bare("POST"));
+}
+
+QCoro::Task<ApiResponse> ErpSyncApi::syncObContacts(QString nickname)
+{
+    return Endpoint::send(m_api, nickname, u"/api/erp/sync/ob-contacts", {},
+        Scope::OrganisationQuery, {}, RequestOptions::bare("POST"));
+}

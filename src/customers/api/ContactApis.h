@@ -114,3 +114,18 @@ public:
 private:
     ApiClient &m_api;
 };
+
+/// The ERP product's contacts imported into the organisation by the service.
+/// Callers wait for the answer and do not read it.
+class ErpSyncApi {
+public:
+    explicit ErpSyncApi(ApiClient &api)
+        : m_api(api)
+    { }
+
+    QCoro::Task<ApiResponse> syncContacts(QString nickname);
+    QCoro::Task<ApiResponse> syncObContacts(QString nickname);
+
+private:
+    ApiClient &m_api;
+};

@@ -7,7 +7,8 @@ import Ombrel.Ui
 
 // "/<nick>/contacts/view?id=…": one person with the tabs "Overview",
 // "Tickets" and "Associated Contacts", and the association and new ticket
-// dialogs.
+// dialogs. The same page shows a customer organisation
+// ("/<nick>/organizations/view?id=…") when its view model is one.
 FocusScope {
     id: page
 
@@ -37,7 +38,7 @@ FocusScope {
 
         // --- header -----------------------------------------------------------
         OButton {
-            text: "Back to Contacts"
+            text: page.viewModel.organization ? "Back to Organizations" : "Back to Contacts"
             iconName: "chevron-left"
             onClicked: page.router.navigate(page.viewModel.backHref)
         }
@@ -49,6 +50,7 @@ FocusScope {
                 implicitHeight: 56
                 radius: 28
                 color: Theme.accent
+                clip: true
                 Text {
                     anchors.centerIn: parent
                     text: page.viewModel.initials
@@ -56,6 +58,24 @@ FocusScope {
                     color: Theme.textOnAccent
                     font.pixelSize: Theme.fontSizeTitle
                     font.weight: Font.DemiBold
+                }
+                // The logo over the initials, once it has loaded.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: Theme.surface
+                    visible: logo.status === Image.Ready
+                    Image {
+                        id: logo
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        source: page.viewModel.logoUrl
+                        sourceSize: Qt.size(112, 112)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Logo"
                 }
             }
             ColumnLayout {
@@ -92,7 +112,7 @@ FocusScope {
             }
             OButton {
                 text: "Edit"
-                accessibleName: "Edit Contact"
+                accessibleName: page.viewModel.organization ? "Edit Organization" : "Edit Contact"
                 onClicked: page.router.navigate(page.viewModel.editHref)
             }
         }
@@ -100,7 +120,7 @@ FocusScope {
         OTabBar {
             id: tabs
             Layout.fillWidth: true
-            accessibleName: "Contact sections"
+            accessibleName: page.viewModel.organization ? "Organization sections" : "Contact sections"
             model: ["Overview", "Tickets", "Associated Contacts"]
             currentIndex: Math.max(0, page.tabKeys.indexOf(page.viewModel.tab))
             onActivated: index => page.viewModel.tab = page.tabKeys[index]
@@ -460,6 +480,14 @@ FocusScope {
             Accessible.name: ticketDialog.title
             OTextField {
                 Layout.fillWidth: true
+                visible: page.viewModel.organization
+                label: "Ticket Number"
+                placeholderText: "TKT-001"
+                text: page.viewModel.ticketNumber
+                onTextChanged: if (page.viewModel.ticketNumber !== text) page.viewModel.ticketNumber = text
+            }
+            OTextField {
+                Layout.fillWidth: true
                 label: "Title"
                 placeholderText: "Brief summary of the issue"
                 text: page.viewModel.ticketTitle
@@ -491,10 +519,10 @@ FocusScope {
             }
             ContactSearchPicker {
                 Layout.fillWidth: true
-                picker: page.viewModel.organizationPicker
-                label: "Organization"
-                placeholderText: "Select organization"
-                searchPlaceholder: "Search organization…"
+                picker: page.viewModel.ticketPicker
+                label: page.viewModel.organization ? "Contact" : "Organization"
+                placeholderText: page.viewModel.organization ? "Select contact" : "Select organization"
+                searchPlaceholder: page.viewModel.organization ? "Search contact…" : "Search organization…"
             }
             Text {
                 Layout.fillWidth: true

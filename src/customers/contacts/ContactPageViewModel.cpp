@@ -48,18 +48,23 @@ QString encoded(const QString &s)
 } // namespace
 
 ContactPageViewModel::ContactPageViewModel(ContactApi &contacts, AssociatedContactApi &associations,
-    Tickets tickets, Router &router, ConfirmDialogService &confirm, QObject *parent)
+    Tickets tickets, Router &router, ConfirmDialogService &confirm, QObject *parent, Kind kind,
+    QString tenantId)
     : QObject(parent)
     , m_contacts(contacts)
     , m_associationsApi(associations)
     , m_ticketsApi(std::move(tickets))
     , m_router(router)
     , m_confirm(confirm)
+    , m_kind(kind)
+    , m_tenantId(std::move(tenantId))
     , m_nickname(router.currentNickname())
     , m_path(router.path())
 {
-    m_associationPicker = new ContactPickerModel(contacts, m_nickname, ContactType::Customer, this);
-    m_organizationPicker = new ContactPickerModel(contacts, m_nickname, ContactType::Customer, this);
+    // A person is linked with customer organisations, an organisation with people.
+    const int other = kind == Kind::Organization ? ContactType::Person : ContactType::Customer;
+    m_associationPicker = new ContactPickerModel(contacts, m_nickname, other, this);
+    m_organizationPicker = new ContactPickerModel(contacts, m_nickname, other, this);
     m_filterTimer.setSingleShot(true);
     m_filterTimer.setInterval(TicketSearchDelayMs);
     connect(&m_filterTimer, &QTimer::timeout, this, [this] {
@@ -85,7 +90,8 @@ void ContactPageViewModel::start()
     m_from = q.queryItemValue(u"from"_s, QUrl::FullyDecoded);
     const QString tab = q.queryItemValue(u"tab"_s, QUrl::FullyDecoded);
     static const QStringList tabs { u"overview"_s, u"tickets"_s, u"associated"_s };
-    m_tab = tabs.contains(tab) ? tab : u"overview"_s;
+    // An organisation's page always opens on its overview.
+    m_tab = !organization() && tabs.contains(tab) ? tab : u"overview"_s;
     m_associationPicker->setExcludeId(m_id);
     Q_EMIT recordChanged();
     Q_EMIT tabChanged();
@@ -119,6 +125,7 @@ void ContactPageViewModel::resetRecord()
     m_email.clear();
     m_phone.clear();
     m_company.clear();
+    m_logoUrl.clear();
     m_overview = {};
     m_recent.clear();
     m_tickets.clear();
@@ -141,7 +148,7 @@ void ContactPageViewModel::setTab(const QString &tab)
     if (tab == m_tab) return;
     m_tab = tab;
     Q_EMIT tabChanged();
-    if (tab == u"tickets"_s && m_router.path() == m_path)
+    if (!organization() && tab == u"tickets"_s && m_router.path() == m_path)
         m_router.replace(m_path + u"?id="_s + encoded(m_id) + u"&tab=tickets"_s);
 }
 
@@ -149,12 +156,17 @@ QString ContactPageViewModel::backHref() const
 {
     // Only a place inside this organisation is a way back.
     if (m_from.startsWith(u'/' + m_nickname + u'/') && !m_from.startsWith(u"//"_s)) return m_from;
-    return u'/' + m_nickname + u"/contacts"_s;
+    return listPath();
+}
+
+QString ContactPageViewModel::listPath() const
+{
+    return u'/' + m_nickname + (organization() ? u"/organizations"_s : u"/contacts"_s);
 }
 
 QString ContactPageViewModel::editHref() const
 {
-    return u'/' + m_nickname + u"/contacts/"_s + encoded(m_id);
+    return listPath() + u'/' + encoded(m_id);
 }
 
 QString ContactPageViewModel::initials() const
@@ -198,6 +210,11 @@ QCoro::Task<> ContactPageViewModel::loadOverview(QString id, quint64 generation)
     }
     m_overview = ContactOverview::fromJson(answer.data().toObject());
     m_name = m_overview.displayName;
+    if (organization()) {
+        m_name = !m_overview.companyName.trimmed().isEmpty() ? m_overview.companyName
+                                                             : m_overview.displayName;
+        m_logoUrl = m_overview.logoUrl;
+    }
     m_status = m_overview.entryStatus == 0 ? u"Active"_s : u"Inactive"_s;
     m_email = m_overview.primaryEmail;
     m_phone = m_overview.primaryPhone;
@@ -223,8 +240,14 @@ QVariantMap ContactPageViewModel::ticketRow(const QJsonObject &t)
 QCoro::Task<> ContactPageViewModel::loadTickets(QString id, quint64 generation)
 {
     QPointer<ContactPageViewModel> self(this);
-    if (!m_ticketsApi.ofContact) co_return;
-    const ApiResponse answer = co_await m_ticketsApi.ofContact(m_nickname, id, 1, 100);
+    ApiResponse answer;
+    if (organization()) {
+        if (!m_ticketsApi.ofOrganization) co_return;
+        answer = co_await m_ticketsApi.ofOrganization(m_nickname, id, 1, 50);
+    } else {
+        if (!m_ticketsApi.ofContact) co_return;
+        answer = co_await m_ticketsApi.ofContact(m_nickname, id, 1, 100);
+    }
     if (!current(self, generation)) co_return;
     if (!answer.isSuccess()) {
         qCWarning(lcCustomers) << "[contacts] tickets failed:" << answer.message(u"no answer"_s);
@@ -260,9 +283,10 @@ QCoro::Task<> ContactPageViewModel::loadAssociations(QString id, quint64 generat
 QCoro::Task<> ContactPageViewModel::loadOnce()
 {
     QPointer<ContactPageViewModel> self(this);
-    m_organizationPicker->reload();
+    // An organisation's pickers load when they first open.
+    if (!organization()) m_organizationPicker->reload();
     if (!m_ticketsApi.statuses) co_return;
-    const ApiResponse answer = co_await m_ticketsApi.statuses(m_nickname, 1, 100);
+    const ApiResponse answer = co_await m_ticketsApi.statuses(m_nickname, 1, organization() ? 50 : 100);
     if (!self) co_return;
     if (!answer.isSuccess()) {
         qCWarning(lcCustomers) << "[contacts] ticket statuses failed:" << answer.message(u"no answer"_s);
@@ -393,6 +417,8 @@ void ContactPageViewModel::openAddAssociation()
     m_relationship.clear();
     m_associationError.clear();
     m_associationPicker->clearSelection();
+    // An organisation's dialog lists the people afresh each time it opens.
+    if (organization()) m_associationPicker->reset();
     m_associationOpen = true;
     Q_EMIT associationDialogChanged();
 }
@@ -437,12 +463,13 @@ QCoro::Task<bool> ContactPageViewModel::saveAssociationAsync()
     // Bodies are built before the co_await: gcc 12 mishandles braced lists inside one.
     QJsonObject body;
     if (editing) {
-        body.insert(u"id"_s, m_editingAssociation);
+        if (!organization()) body.insert(u"id"_s, m_editingAssociation);
         body.insert(u"related_name"_s, m_relationship);
     } else {
         body.insert(u"contact_id"_s, id);
         body.insert(u"associated_id"_s, chosen);
         body.insert(u"related_name"_s, m_relationship);
+        if (organization()) body.insert(u"organization_id"_s, m_tenantId);
     }
     const QString associationId = m_editingAssociation;
     ApiResponse answer;
@@ -503,6 +530,13 @@ void ContactPageViewModel::setTicketTitle(const QString &text)
     Q_EMIT ticketDialogChanged();
 }
 
+void ContactPageViewModel::setTicketNumber(const QString &text)
+{
+    if (text == m_ticketNumber) return;
+    m_ticketNumber = text;
+    Q_EMIT ticketDialogChanged();
+}
+
 void ContactPageViewModel::setTicketDescription(const QString &text)
 {
     if (text == m_ticketDescription) return;
@@ -517,13 +551,19 @@ void ContactPageViewModel::setTicketPriority(int priority)
     Q_EMIT ticketDialogChanged();
 }
 
-void ContactPageViewModel::openNewTicket()
+void ContactPageViewModel::clearTicketFields()
 {
     m_ticketTitle.clear();
+    m_ticketNumber.clear();
     m_ticketDescription.clear();
     m_ticketPriority = -1;
     m_ticketError.clear();
     m_organizationPicker->clearSelection();
+}
+
+void ContactPageViewModel::openNewTicket()
+{
+    clearTicketFields();
     m_ticketOpen = true;
     Q_EMIT ticketDialogChanged();
 }
@@ -542,27 +582,48 @@ void ContactPageViewModel::saveTicket()
 QCoro::Task<bool> ContactPageViewModel::saveTicketAsync()
 {
     QPointer<ContactPageViewModel> self(this);
-    if (m_ticketSaving || !m_ticketsApi.create) co_return false;
+    if (m_ticketSaving || !(organization() ? bool(m_ticketsApi.createTicket) : bool(m_ticketsApi.create)))
+        co_return false;
     const QString id = m_id;
     const quint64 generation = m_generation;
     QJsonObject body { { u"description"_s, m_ticketDescription },
         { u"priority"_s, m_ticketPriority < 0 ? 0 : m_ticketPriority },
         { u"ticket_status_id"_s, m_defaultStatusId }, { u"title"_s, m_ticketTitle } };
-    if (!m_organizationPicker->selectedId().isEmpty())
-        body.insert(u"customer_id"_s, m_organizationPicker->selectedId());
+    const QString chosen = m_organizationPicker->selectedId();
+    if (organization()) {
+        body.insert(u"customer_id"_s, id);
+        if (!chosen.isEmpty()) body.insert(u"contact_id"_s, chosen);
+        body.insert(u"ticket_number"_s, m_ticketNumber);
+    } else if (!chosen.isEmpty()) {
+        body.insert(u"customer_id"_s, chosen);
+    }
     m_ticketSaving = true;
     m_ticketError.clear();
     Q_EMIT ticketDialogChanged();
-    const ApiResponse answer = co_await m_ticketsApi.create(m_nickname, id, body);
+    ApiResponse answer;
+    if (organization())
+        answer = co_await m_ticketsApi.createTicket(m_nickname, body);
+    else
+        answer = co_await m_ticketsApi.create(m_nickname, id, body);
     if (!current(self, generation)) co_return false;
     m_ticketSaving = false;
     const bool saved = answer.isSuccess();
     if (saved) {
         m_ticketOpen = false;
+        if (organization()) clearTicketFields();
     } else {
         m_ticketError = answer.message(u"Failed to create ticket"_s);
     }
     Q_EMIT ticketDialogChanged();
-    if (saved) co_await loadTickets(id, generation);
+    if (!saved) co_return false;
+    if (organization()) {
+        // The new ticket counts in the overview too.
+        auto tickets = loadTickets(id, generation);
+        auto overview = loadOverview(id, generation);
+        co_await tickets;
+        co_await overview;
+    } else {
+        co_await loadTickets(id, generation);
+    }
     co_return saved;
 }

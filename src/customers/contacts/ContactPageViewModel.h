@@ -26,12 +26,22 @@ class Router;
 /// dialogs (association, new ticket). It follows the address: another `id`
 /// clears everything, goes back to "Overview" and loads again, and answers
 /// that arrive for the id before are dropped.
+///
+/// The same page shows a customer organisation (Kind::Organization,
+/// `/<nick>/organizations/view?id=…&from=…`): its header shows the logo and
+/// the company name, its tickets are the organisation's, the dialogs choose
+/// people, a new ticket carries a ticket number and an optional contact, and
+/// the tab is not kept in the address.
 class ContactPageViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by CustomerServices")
     Q_MOC_INCLUDE("customers/picker/ContactPickerModel.h")
     Q_PROPERTY(QString contactId READ contactId NOTIFY recordChanged)
+    /// A customer organisation's page rather than a person's.
+    Q_PROPERTY(bool organization READ organization CONSTANT)
+    /// The logo of a customer organisation; empty when it has none.
+    Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY headerChanged)
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(QString backHref READ backHref NOTIFY recordChanged)
     Q_PROPERTY(QString editHref READ editHref NOTIFY recordChanged)
@@ -72,6 +82,8 @@ class ContactPageViewModel : public QObject {
     // New ticket dialog.
     Q_PROPERTY(bool ticketDialogOpen READ ticketDialogOpen NOTIFY ticketDialogChanged)
     Q_PROPERTY(QString ticketTitle READ ticketTitle WRITE setTicketTitle NOTIFY ticketDialogChanged)
+    /// As typed (a customer organisation's dialog only).
+    Q_PROPERTY(QString ticketNumber READ ticketNumber WRITE setTicketNumber NOTIFY ticketDialogChanged)
     Q_PROPERTY(QString ticketDescription READ ticketDescription WRITE setTicketDescription NOTIFY ticketDialogChanged)
     /// -1 none chosen, else 0 to 3.
     Q_PROPERTY(int ticketPriority READ ticketPriority WRITE setTicketPriority NOTIFY ticketDialogChanged)
@@ -79,23 +91,36 @@ class ContactPageViewModel : public QObject {
     Q_PROPERTY(QString ticketError READ ticketError NOTIFY ticketDialogChanged)
     Q_PROPERTY(bool ticketSaving READ ticketSaving NOTIFY ticketDialogChanged)
     Q_PROPERTY(ContactPickerModel *organizationPicker READ organizationPicker CONSTANT)
+    /// The new ticket dialog's picker: customer organisations on a person's
+    /// page, people on a customer organisation's.
+    Q_PROPERTY(ContactPickerModel *ticketPicker READ organizationPicker CONSTANT)
 public:
+    enum class Kind { Person, Organization };
+
     /// What the page needs from the tickets feature.
     struct Tickets {
         Tickets() = default;
         std::function<QCoro::Task<ApiResponse>(QString nickname, QString contactId, int page, int limit)> ofContact;
         std::function<QCoro::Task<ApiResponse>(QString nickname, int page, int limit)> statuses;
         std::function<QCoro::Task<ApiResponse>(QString nickname, QString contactId, QJsonObject body)> create;
+        std::function<QCoro::Task<ApiResponse>(QString nickname, QString customerId, int page, int limit)> ofOrganization;
+        /// A ticket of the whole organisation (POST /api/tickets).
+        std::function<QCoro::Task<ApiResponse>(QString nickname, QJsonObject body)> createTicket;
     };
 
     /// The ticket filter waits this long after the last keystroke.
     static constexpr int TicketSearchDelayMs = 300;
 
+    /// \a tenantId is the current organisation's id (a customer organisation's
+    /// associations carry it).
     ContactPageViewModel(ContactApi &contacts, AssociatedContactApi &associations, Tickets tickets,
-        Router &router, ConfirmDialogService &confirm, QObject *parent = nullptr);
+        Router &router, ConfirmDialogService &confirm, QObject *parent = nullptr,
+        Kind kind = Kind::Person, QString tenantId = {});
     ~ContactPageViewModel() override;
 
     QString contactId() const { return m_id; }
+    bool organization() const { return m_kind == Kind::Organization; }
+    QString logoUrl() const { return m_logoUrl; }
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
     QString backHref() const;
@@ -134,6 +159,8 @@ public:
     bool ticketDialogOpen() const { return m_ticketOpen; }
     QString ticketTitle() const { return m_ticketTitle; }
     void setTicketTitle(const QString &text);
+    QString ticketNumber() const { return m_ticketNumber; }
+    void setTicketNumber(const QString &text);
     QString ticketDescription() const { return m_ticketDescription; }
     void setTicketDescription(const QString &text);
     int ticketPriority() const { return m_ticketPriority; }
@@ -192,12 +219,16 @@ private:
     QCoro::Task<> loadTickets(QString id, quint64 generation);
     QCoro::Task<> loadAssociations(QString id, quint64 generation);
     bool current(const QPointer<ContactPageViewModel> &self, quint64 generation) const;
+    QString listPath() const;
+    void clearTicketFields();
 
     ContactApi &m_contacts;
     AssociatedContactApi &m_associationsApi;
     Tickets m_ticketsApi;
     Router &m_router;
     ConfirmDialogService &m_confirm;
+    Kind m_kind;
+    QString m_tenantId;
     QString m_nickname;
     QString m_path;
     QString m_id;
@@ -211,6 +242,7 @@ private:
     QString m_email;
     QString m_phone;
     QString m_company;
+    QString m_logoUrl;
     ContactOverview m_overview;
     QVariantList m_recent;
 
@@ -237,6 +269,7 @@ private:
 
     bool m_ticketOpen = false;
     QString m_ticketTitle;
+    QString m_ticketNumber;
     QString m_ticketDescription;
     int m_ticketPriority = -1;
     QString m_ticketError;

@@ -51,6 +51,8 @@ public:
     Availability &availability() { return m_agentAvailability; }
     /// Whether the main window can be seen (follows it once attached).
     VisibilitySource &visibility() { return m_visibility; }
+    /// Whether the network is reachable (followed once the live work runs).
+    ReachabilitySource &reachability() { return m_reachability; }
 
 private:
     void stop();

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 ContactFormViewModel::ContactFormViewModel(
@@ -103,19 +105,21 @@ QString ContactFormViewModel::failureText(const ApiResponse &res)
     return res.message(u"Failed ("_s + QString::number(res.status()) + u')');
 }
 
-QCoro::Task<> ContactFormViewModel::loadChoices(bool keepLabels)
+QCoro::Task<> ContactFormViewModel::loadChoices(bool keepLabels, bool paymentTerms, bool currencies)
 {
     QPointer<ContactFormViewModel> self(this);
     const QString nick = m_nickname;
-    // The four label lists at once; a failed one counts as none.
+    // The label lists at once; a failed one counts as none.
     auto emails = m_services.attributeTypes.getType(nick, LabelType::Email);
     auto phones = m_services.attributeTypes.getType(nick, LabelType::Phone);
     auto addresses = m_services.attributeTypes.getType(nick, LabelType::Address);
-    auto terms = m_services.attributeTypes.getType(nick, LabelType::PaymentTerms);
+    std::optional<QCoro::Task<ApiResponse>> terms;
+    if (paymentTerms) terms.emplace(m_services.attributeTypes.getType(nick, LabelType::PaymentTerms));
     const ApiResponse emailRes = co_await emails;
     const ApiResponse phoneRes = co_await phones;
     const ApiResponse addressRes = co_await addresses;
-    const ApiResponse termsRes = co_await terms;
+    ApiResponse termsRes;
+    if (terms) termsRes = co_await *terms;
     if (!self) co_return;
     const auto choices = [](const ApiResponse &res) {
         return res.isSuccess() ? LabelChoices::fromData(res.data()) : LabelChoices();
@@ -132,10 +136,12 @@ QCoro::Task<> ContactFormViewModel::loadChoices(bool keepLabels)
     else
         qCWarning(lcCustomers) << "[customers] countries did not load:" << countries.message(u"no answer"_s);
 
-    // Held for the record; the forms offer no currency field.
-    const ApiResponse currencies = co_await m_services.currencies.filter(nick);
-    if (!self) co_return;
-    if (currencies.isSuccess()) m_currencies = CurrencyEntry::listFromJson(currencies.data());
+    if (currencies) {
+        // Held for the record; the forms offer no currency field.
+        const ApiResponse list = co_await m_services.currencies.filter(nick);
+        if (!self) co_return;
+        if (list.isSuccess()) m_currencies = CurrencyEntry::listFromJson(list.data());
+    }
     choicesLoaded();
 }
 

@@ -77,7 +77,8 @@ protected:
     /// The label choices of e-mails, phones, addresses and payment terms (in
     /// parallel; a failed one counts as none), then the countries, then the
     /// currencies. \a keepLabels: rows that have a label keep it (a loaded record).
-    QCoro::Task<> loadChoices(bool keepLabels);
+    /// Without \a paymentTerms or \a currencies those are not asked for.
+    QCoro::Task<> loadChoices(bool keepLabels, bool paymentTerms = true, bool currencies = true);
     void setSaving(bool saving);
     void setError(const QString &text);
     void setSuccess(const QString &text);
