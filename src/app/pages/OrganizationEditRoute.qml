@@ -2,9 +2,9 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/organizations/<id>": made anew for each organisation, behind the same guard as the list.
+// "/<nick>/organizations/<id>": made anew for each organisation (no permission
+// check of its own, like the page).
 Item {
     id: route
 
@@ -17,15 +17,9 @@ Item {
         id: editor
         anchors.fill: parent
         focus: true
-        sourceComponent: PermissionGuard {
-            id: guard
-            checker: route.app.team.permissions
-            resource: "contact"
-            action: "read"
-            OrganizationEditPage {
-                id: p
-                viewModel: route.app.customers.organizationEditViewModel(p)
-            }
+        sourceComponent: OrganizationEditPage {
+            id: p
+            viewModel: route.app.customers.organizationEditViewModel(p)
         }
     }
 }

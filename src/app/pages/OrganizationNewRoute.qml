@@ -2,19 +2,12 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/organizations/new", behind the same guard as the list.
-PermissionGuard {
-    id: guard
+// "/<nick>/organizations/new" (no permission check of its own, like the page).
+OrganizationCreatePage {
+    id: p
 
     required property AppServices app
 
-    checker: app.team.permissions
-    resource: "contact"
-    action: "read"
-    OrganizationCreatePage {
-        id: p
-        viewModel: guard.app.customers.organizationCreateViewModel(p)
-    }
+    viewModel: app.customers.organizationCreateViewModel(p)
 }

@@ -2,20 +2,14 @@
 import QtQuick
 import Ombrel.App
 import Ombrel.Customers
-import Ombrel.Team
 
-// "/<nick>/organizations/view?id=…", behind the same guard as the list.
-PermissionGuard {
-    id: guard
+// "/<nick>/organizations/view?id=…". Like the contact page, it checks no
+// permission of its own: the service answers for what the user may see.
+ContactPage {
+    id: p
 
     required property AppServices app
 
-    checker: app.team.permissions
-    resource: "contact"
-    action: "read"
-    ContactPage {
-        id: p
-        viewModel: guard.app.customers.organizationPageViewModel(p)
-        router: guard.app.router
-    }
+    viewModel: app.customers.organizationPageViewModel(p)
+    router: app.router
 }
