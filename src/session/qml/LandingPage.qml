@@ -28,7 +28,7 @@ Rectangle {
             spacing: Theme.spacingM
 
             Image {
-                source: "qrc:/Ombrel/Assets/icons/ombrel-desk.svg"
+                source: "image://ombrel/app-icon"
                 sourceSize: Qt.size(28, 28)
                 Accessible.ignored: true
             }
