@@ -48,76 +48,19 @@ Rectangle {
                 size: 28
             }
 
-            // Signed out. Made only while shown, so that a screen reader is
-            // never offered controls that are not on screen.
+            // The session's actions, once the token store has answered. In
+            // a file of their own: the first frame (the loading state)
+            // needs none of the controls they are made of.
             Loader {
-                active: page.viewModel.signedOut
-                visible: active
-                sourceComponent: Row {
-                    spacing: Theme.spacingM
-                    OButton {
-                        text: "Sign In"
-                        onClicked: page.viewModel.signIn()
-                    }
-                    OButton {
-                        primary: true
-                        text: "Get Started"
-                        onClicked: page.viewModel.openDashboard()
-                    }
-                }
-            }
-
-            // Signed in: who, then the way in
-            Loader {
-                active: page.viewModel.signedIn
-                visible: active
-                sourceComponent: Row {
-                    spacing: Theme.spacingM
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 32; height: 32; radius: 16
-                        color: Theme.accent
-                        Accessible.ignored: true
-                        Image {
-                            id: avatar
-                            anchors.fill: parent
-                            visible: status === Image.Ready
-                            source: page.viewModel.avatarUrl
-                            fillMode: Image.PreserveAspectCrop
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            visible: !avatar.visible
-                            text: page.viewModel.initials
-                            textFormat: Text.PlainText
-                            color: Theme.textOnAccent
-                            font.pixelSize: Theme.fontSizeSmall
-                            font.weight: Font.DemiBold
-                        }
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        Text {
-                            text: page.viewModel.name
-                            textFormat: Text.PlainText
-                            color: Theme.text
-                            font.pixelSize: Theme.fontSizeBody
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                        }
-                        Text {
-                            text: page.viewModel.email
-                            textFormat: Text.PlainText
-                            color: Theme.textMuted
-                            font.pixelSize: Theme.fontSizeSmall
-                        }
-                    }
-                    OButton {
-                        enabled: !page.viewModel.opening
-                        primary: true
-                        text: page.viewModel.headerButtonText
-                        onClicked: page.viewModel.openDashboard()
-                    }
+                readonly property bool ready: !page.viewModel.loading
+                visible: ready
+                onReadyChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (ready)
+                        setSource(Qt.resolvedUrl("LandingHeaderActions.qml"), { viewModel: page.viewModel })
+                    else
+                        source = ""
                 }
             }
         }
@@ -150,39 +93,20 @@ Rectangle {
             font.pixelSize: Theme.fontSizeTitle
             color: Theme.textMuted
         }
-        OButton {
+        // "Get Started Now" / "Go to Dashboard", and the error with its
+        // retry: like the header's actions, made once the store answered.
+        Loader {
+            readonly property bool ready: !page.viewModel.loading
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.spacingL
-            visible: !page.viewModel.loading
-            Accessible.ignored: !visible
-            primary: true
-            enabled: !page.viewModel.opening
-            text: page.viewModel.mainButtonText
-            onClicked: page.viewModel.openDashboard()
-        }
-
-        // "Go to Dashboard" could not reach the server: the session stays.
-        Loader {
-            Layout.alignment: Qt.AlignHCenter
-            active: page.viewModel.openError !== ""
-            visible: active
-            sourceComponent: Column {
-                spacing: Theme.spacingS
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: page.viewModel.openError
-                    textFormat: Text.PlainText
-                    color: Theme.danger
-                    font.pixelSize: Theme.fontSizeBody
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
-                }
-                OButton {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Try again"
-                    enabled: !page.viewModel.opening
-                    onClicked: page.viewModel.openDashboard()
-                }
+            visible: ready
+            onReadyChanged: show()
+            Component.onCompleted: show()
+            function show() {
+                if (ready)
+                    setSource(Qt.resolvedUrl("LandingMainActions.qml"), { viewModel: page.viewModel })
+                else
+                    source = ""
             }
         }
     }
