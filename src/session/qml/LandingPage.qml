@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Layouts
 import Ombrel.Session
 import Ombrel.Ui
 
@@ -23,26 +22,33 @@ Rectangle {
         color: Theme.surface
         border.color: Theme.border
 
-        RowLayout {
-            anchors { fill: parent; leftMargin: Theme.spacingXl; rightMargin: Theme.spacingXl }
+        Row {
+            anchors { left: parent.left; leftMargin: Theme.spacingXl; verticalCenter: parent.verticalCenter }
             spacing: Theme.spacingM
 
             Image {
+                anchors.verticalCenter: parent.verticalCenter
                 source: "image://ombrel/app-icon"
                 sourceSize: Qt.size(28, 28)
                 Accessible.ignored: true
             }
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: "Ombrel Desk"
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSizeTitle
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            Item { Layout.fillWidth: true }
+        }
+
+        Row {
+            anchors { right: parent.right; rightMargin: Theme.spacingXl; verticalCenter: parent.verticalCenter }
+            spacing: Theme.spacingM
 
             // Until the token store has answered: neither signed in nor out.
             OLoadingIndicator {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: page.viewModel.loading
                 running: visible
                 size: 28
@@ -53,6 +59,7 @@ Rectangle {
             // needs none of the controls they are made of.
             Loader {
                 readonly property bool ready: !page.viewModel.loading
+                anchors.verticalCenter: parent.verticalCenter
                 visible: ready
                 onReadyChanged: show()
                 Component.onCompleted: show()
@@ -66,14 +73,14 @@ Rectangle {
         }
     }
 
-    ColumnLayout {
+    Column {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: header.height / 2
         width: Math.min(parent.width - 2 * Theme.spacingXxl, 640)
         spacing: Theme.spacingL
 
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: "Your support desk, on your desktop"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -85,7 +92,7 @@ Rectangle {
             Accessible.name: text
         }
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: "Answer customers as they write, keep every ticket moving, and never miss an SLA."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -95,18 +102,24 @@ Rectangle {
         }
         // "Get Started Now" / "Go to Dashboard", and the error with its
         // retry: like the header's actions, made once the store answered.
-        Loader {
-            readonly property bool ready: !page.viewModel.loading
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: Theme.spacingL
-            visible: ready
-            onReadyChanged: show()
-            Component.onCompleted: show()
-            function show() {
-                if (ready)
-                    setSource(Qt.resolvedUrl("LandingMainActions.qml"), { viewModel: page.viewModel })
-                else
-                    source = ""
+        Item {
+            width: parent.width
+            height: mainActions.height + Theme.spacingL
+            visible: mainActions.ready
+
+            Loader {
+                id: mainActions
+                readonly property bool ready: !page.viewModel.loading
+                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                visible: ready
+                onReadyChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (ready)
+                        setSource(Qt.resolvedUrl("LandingMainActions.qml"), { viewModel: page.viewModel })
+                    else
+                        source = ""
+                }
             }
         }
     }
