@@ -23,8 +23,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 /// The application icon (packaging/ombrel-desk.svg) is drawn at build time
-/// at each size a window manager or tray asks for.
-constexpr int AppIconSizes[] = { 16, 24, 32, 48, 64, 128, 256 };
+/// at each size a window manager or tray asks for. Every size is kept in
+/// memory (and handed to the window manager) for as long as the program
+/// runs: larger requests are scaled from 128 px rather than keeping 256 KiB
+/// for a 256 px one.
+constexpr int AppIconSizes[] = { 16, 24, 32, 48, 64, 128 };
 
 /// The compiled-in PNG of the application icon at \a size. Read as PNG and
 /// nothing else: Qt reads that format itself, whereas a reader left to detect
