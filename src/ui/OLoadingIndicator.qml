@@ -26,21 +26,28 @@ Row {
         height: indicator.size
         Accessible.ignored: true
 
-        Repeater {
-            model: 8
-            Rectangle {
-                required property int index
-                readonly property real dot: Math.max(3, spinner.width / 6)
-                readonly property real angle: index * Math.PI / 4
-                x: (spinner.width - dot) / 2 + Math.cos(angle) * (spinner.width - dot) / 2
-                y: (spinner.height - dot) / 2 + Math.sin(angle) * (spinner.height - dot) / 2
-                width: dot
-                height: dot
-                radius: dot / 2
-                color: Theme.accent
-                opacity: 0.2 + 0.8 * index / 7
-            }
+        component Dot: Rectangle {
+            required property int index
+            readonly property real dot: Math.max(3, spinner.width / 6)
+            readonly property real angle: index * Math.PI / 4
+            x: (spinner.width - dot) / 2 + Math.cos(angle) * (spinner.width - dot) / 2
+            y: (spinner.height - dot) / 2 + Math.sin(angle) * (spinner.height - dot) / 2
+            width: dot
+            height: dot
+            radius: dot / 2
+            color: Theme.accent
+            opacity: 0.2 + 0.8 * index / 7
         }
+        // Written out rather than repeated: a Repeater brings in the model
+        // machinery for eight fixed dots.
+        Dot { index: 0 }
+        Dot { index: 1 }
+        Dot { index: 2 }
+        Dot { index: 3 }
+        Dot { index: 4 }
+        Dot { index: 5 }
+        Dot { index: 6 }
+        Dot { index: 7 }
         RotationAnimator on rotation {
             running: indicator.running && indicator.visible
             from: 0
