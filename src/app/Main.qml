@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Layouts
 import Ombrel.App
 import Ombrel.Host
 import Ombrel.Ui
@@ -21,31 +20,31 @@ Rectangle {
     LayoutMirroring.enabled: app.session.catalogue.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    UpdateBanner {
+        id: banner
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        viewModel: root.app.host.updateBanner
+    }
+    Loader {
+        id: pages
 
-        UpdateBanner {
-            Layout.fillWidth: true
-            viewModel: root.app.host.updateBanner
+        // Hidden in the tray, the window keeps no page: the current one
+        // is made again, on the same route, when the window is shown.
+        readonly property bool shown: root.Window.visibility !== Window.Hidden
+        readonly property url page: !shown ? "" : Qt.resolvedUrl(root.app.inShell ? "pages/ShellFrame.qml"
+            : root.app.page === "landing" ? "pages/LandingRoute.qml"
+            : root.app.page === "login" ? "pages/LoginRoute.qml"
+            : root.app.page === "createOrganisation" ? "pages/CreateOrganisationRoute.qml"
+            : "pages/NotFoundRoute.qml")
+
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: banner.visible ? banner.bottom : parent.top
+            bottom: parent.bottom
         }
-        Loader {
-            id: pages
-
-            // Hidden in the tray, the window keeps no page: the current one
-            // is made again, on the same route, when the window is shown.
-            readonly property bool shown: root.Window.visibility !== Window.Hidden
-            readonly property url page: !shown ? "" : Qt.resolvedUrl(root.app.inShell ? "pages/ShellFrame.qml"
-                : root.app.page === "landing" ? "pages/LandingRoute.qml"
-                : root.app.page === "login" ? "pages/LoginRoute.qml"
-                : root.app.page === "createOrganisation" ? "pages/CreateOrganisationRoute.qml"
-                : "pages/NotFoundRoute.qml")
-
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            focus: true
-            onPageChanged: setSource(page, { app: root.app })
-            Component.onCompleted: if (shown) setSource(page, { app: root.app })
-        }
+        focus: true
+        onPageChanged: setSource(page, { app: root.app })
+        Component.onCompleted: if (shown) setSource(page, { app: root.app })
     }
 }

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QIcon>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -58,6 +57,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(qtArgv.argc(), qtArgv.argv());
+    StartupTiming::mark("application made");
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);
     QGuiApplication::setDesktopFileName(u"io.ombrel.ombreldesk"_s);
     QGuiApplication::setWindowIcon(MainWindow::applicationIcon());
@@ -79,7 +79,9 @@ int main(int argc, char *argv[])
         QThread::msleep(100);
     }
 
+    StartupTiming::mark("single instance");
     const StartupContext context = StartupContext::buildOnStartupThread();
+    StartupTiming::mark("configuration built");
 
     DeepLinkDispatcher deepLinks({ context.settings.deepLinkScheme() });
     deepLinks.setLaunchArguments(args.arguments);
@@ -87,7 +89,10 @@ int main(int argc, char *argv[])
     AppServices services(context.settings, &deepLinks);
     StartupTiming::mark("services made");
 
-    QQuickStyle::setStyle(u"Basic"_s);
+    // The controls' style, read when the first page that uses controls is
+    // loaded (not the landing page's first frame: the program does not link
+    // Qt Quick Controls, and loads it only then).
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     QQmlEngine engine;
     MainWindow::configureEngine(engine);
 

@@ -4,16 +4,69 @@
 #include "core/Logging.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QResizeEvent>
 #include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
+
+#include <algorithm>
+#include <iterator>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+/// The application icon (packaging/ombrel-desk.svg) is drawn at build time
+/// at each size a window manager or tray asks for. Every size is kept in
+/// memory (and handed to the window manager) for as long as the program
+/// runs: larger requests are scaled from 128 px rather than keeping 256 KiB
+/// for a 256 px one.
+constexpr int AppIconSizes[] = { 16, 24, 32, 48, 64, 128 };
+
+/// The compiled-in PNG of the application icon at \a size. Read as PNG and
+/// nothing else: Qt reads that format itself, whereas a reader left to detect
+/// the format (QIcon::addFile, a QML Image of a file) loads every image plugin
+/// (and the SVG renderer) to ask which one reads it.
+QImage appIconImage(int size)
+{
+    QImageReader reader(u":/Ombrel/Assets/icons/ombrel-desk-%1.png"_s.arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+/// image://ombrel/app-icon: the application icon for QML, at the smallest
+/// drawn size that covers the requested one.
+class AppIconProvider : public QQuickImageProvider {
+public:
+    AppIconProvider()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    { }
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        if (id != u"app-icon"_s) return {};
+        const int wanted = std::max(requestedSize.width(), requestedSize.height());
+        int pick = AppIconSizes[std::size(AppIconSizes) - 1];
+        for (const int s : AppIconSizes) {
+            if (s >= wanted) {
+                pick = s;
+                break;
+            }
+        }
+        QImage image = appIconImage(pick);
+        if (!image.isNull() && wanted > 0 && wanted < pick)
+            image = image.scaled(wanted, wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (size) *size = image.size();
+        return image;
+    }
+};
+} // namespace
 
 MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &icon, QWindow *parent)
     : QQuickView(engine, parent)
@@ -34,7 +87,12 @@ MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &ic
 
 QIcon MainWindow::applicationIcon()
 {
-    return QIcon(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s);
+    QIcon icon;
+    for (const int size : AppIconSizes) {
+        const QImage image = appIconImage(size);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 QUrl MainWindow::mainQml()
@@ -46,6 +104,7 @@ void MainWindow::configureEngine(QQmlEngine &engine)
 {
     engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
         QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
+    engine.addImageProvider(u"ombrel"_s, new AppIconProvider);
 }
 
 void MainWindow::unminimise()

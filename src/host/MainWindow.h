@@ -22,7 +22,8 @@ public:
     static QUrl mainQml();
     /// Limits \a engine to the QML modules compiled into the executable
     /// (qrc:/Ombrel/...) and Qt's own installed ones: nothing from the
-    /// application folder or the environment.
+    /// application folder or the environment. Adds the image provider that
+    /// serves the application icon as image://ombrel/app-icon.
     static void configureEngine(QQmlEngine &engine);
 
     /// From the tray: visible, un-minimised, focused.

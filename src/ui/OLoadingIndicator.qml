@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic as B
 
 // A spinner with an optional line of text ("Loading agents..."). It only
 // animates while visible and `running`; a screen reader reads the text
@@ -17,14 +16,45 @@ Row {
     Accessible.role: Accessible.Indicator
     Accessible.name: indicator.accessibleName
 
-    B.BusyIndicator {
+    // Eight dots on a ring, turning: plain items, so that a page showing
+    // only this (the landing page while the token store opens) needs none
+    // of Qt Quick Controls.
+    Item {
+        id: spinner
         anchors.verticalCenter: parent.verticalCenter
         width: indicator.size
         height: indicator.size
-        padding: 0
-        running: indicator.running && indicator.visible
-        palette.dark: Theme.accent
         Accessible.ignored: true
+
+        component Dot: Rectangle {
+            required property int index
+            readonly property real dot: Math.max(3, spinner.width / 6)
+            readonly property real angle: index * Math.PI / 4
+            x: (spinner.width - dot) / 2 + Math.cos(angle) * (spinner.width - dot) / 2
+            y: (spinner.height - dot) / 2 + Math.sin(angle) * (spinner.height - dot) / 2
+            width: dot
+            height: dot
+            radius: dot / 2
+            color: Theme.accent
+            opacity: 0.2 + 0.8 * index / 7
+        }
+        // Written out rather than repeated: a Repeater brings in the model
+        // machinery for eight fixed dots.
+        Dot { index: 0 }
+        Dot { index: 1 }
+        Dot { index: 2 }
+        Dot { index: 3 }
+        Dot { index: 4 }
+        Dot { index: 5 }
+        Dot { index: 6 }
+        Dot { index: 7 }
+        RotationAnimator on rotation {
+            running: indicator.running && indicator.visible
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+        }
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter

@@ -14,6 +14,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -326,6 +328,10 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(u":/Ombrel/App/Main.qml"_s));
         QVERIFY(QFile::exists(u":/Ombrel/Session/qml/LandingPage.qml"_s));
         QVERIFY(QFile::exists(u":/Ombrel/Assets/icons/ombrel-desk.svg"_s));
+        // The window and tray icon is drawn from the compiled-in PNG sizes.
+        const QImage icon = MainWindow::applicationIcon().pixmap(QSize(32, 32)).toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(icon.pixelColor(16, 16).alpha() > 0);
         QVERIFY(m_window->source().scheme() == u"qrc"_s);
         for (const QString &path : m_desk->engine.importPathList())
             QVERIFY2(path.startsWith(u"qrc:"_s)

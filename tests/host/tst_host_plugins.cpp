@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/DeepLinkDispatcher.h"
+#include "host/audio/AudioDevices.h"
 #include "host/bridge/HostBridge.h"
 #include "host/bridge/HostPlugins.h"
 
@@ -103,6 +104,18 @@ private Q_SLOTS:
         QCOMPARE(call(u"plugin:notification|is_permission_granted"_s).value, QJsonValue(true));
         QVERIFY(call(u"plugin:process|restart"_s).ok);
         QCOMPARE(m_restarts, 1);
+    }
+
+    // Sound and the microphone come from a module loaded on first use.
+    void audioModuleLoads()
+    {
+        AudioDevices *devices = AudioDevices::instance();
+        QVERIFY(devices);
+        QCOMPARE(AudioDevices::instance(), devices);
+        AudioDevices::PlayResult result {};
+        const std::unique_ptr<AudioPlayback> tone = devices->play(QByteArray(960, '\0'), 48000, &result);
+        QCOMPARE(bool(tone), devices->hasOutput());
+        if (!tone) QCOMPARE(result, AudioDevices::PlayResult::NoOutput);
     }
 };
 

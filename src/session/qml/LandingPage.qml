@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Layouts
 import Ombrel.Session
 import Ombrel.Ui
 
@@ -23,114 +22,65 @@ Rectangle {
         color: Theme.surface
         border.color: Theme.border
 
-        RowLayout {
-            anchors { fill: parent; leftMargin: Theme.spacingXl; rightMargin: Theme.spacingXl }
+        Row {
+            anchors { left: parent.left; leftMargin: Theme.spacingXl; verticalCenter: parent.verticalCenter }
             spacing: Theme.spacingM
 
             Image {
-                source: "qrc:/Ombrel/Assets/icons/ombrel-desk.svg"
+                anchors.verticalCenter: parent.verticalCenter
+                source: "image://ombrel/app-icon"
                 sourceSize: Qt.size(28, 28)
                 Accessible.ignored: true
             }
             Text {
+                anchors.verticalCenter: parent.verticalCenter
                 text: "Ombrel Desk"
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSizeTitle
                 font.weight: Font.DemiBold
                 color: Theme.text
             }
-            Item { Layout.fillWidth: true }
+        }
+
+        Row {
+            anchors { right: parent.right; rightMargin: Theme.spacingXl; verticalCenter: parent.verticalCenter }
+            spacing: Theme.spacingM
 
             // Until the token store has answered: neither signed in nor out.
             OLoadingIndicator {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: page.viewModel.loading
                 running: visible
                 size: 28
             }
 
-            // Signed out. Made only while shown, so that a screen reader is
-            // never offered controls that are not on screen.
+            // The session's actions, once the token store has answered. In
+            // a file of their own: the first frame (the loading state)
+            // needs none of the controls they are made of.
             Loader {
-                active: page.viewModel.signedOut
-                visible: active
-                sourceComponent: Row {
-                    spacing: Theme.spacingM
-                    OButton {
-                        text: "Sign In"
-                        onClicked: page.viewModel.signIn()
-                    }
-                    OButton {
-                        primary: true
-                        text: "Get Started"
-                        onClicked: page.viewModel.openDashboard()
-                    }
-                }
-            }
-
-            // Signed in: who, then the way in
-            Loader {
-                active: page.viewModel.signedIn
-                visible: active
-                sourceComponent: Row {
-                    spacing: Theme.spacingM
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 32; height: 32; radius: 16
-                        color: Theme.accent
-                        Accessible.ignored: true
-                        Image {
-                            id: avatar
-                            anchors.fill: parent
-                            visible: status === Image.Ready
-                            source: page.viewModel.avatarUrl
-                            fillMode: Image.PreserveAspectCrop
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            visible: !avatar.visible
-                            text: page.viewModel.initials
-                            textFormat: Text.PlainText
-                            color: Theme.textOnAccent
-                            font.pixelSize: Theme.fontSizeSmall
-                            font.weight: Font.DemiBold
-                        }
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        Text {
-                            text: page.viewModel.name
-                            textFormat: Text.PlainText
-                            color: Theme.text
-                            font.pixelSize: Theme.fontSizeBody
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                        }
-                        Text {
-                            text: page.viewModel.email
-                            textFormat: Text.PlainText
-                            color: Theme.textMuted
-                            font.pixelSize: Theme.fontSizeSmall
-                        }
-                    }
-                    OButton {
-                        enabled: !page.viewModel.opening
-                        primary: true
-                        text: page.viewModel.headerButtonText
-                        onClicked: page.viewModel.openDashboard()
-                    }
+                readonly property bool ready: !page.viewModel.loading
+                anchors.verticalCenter: parent.verticalCenter
+                visible: ready
+                onReadyChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (ready)
+                        setSource(Qt.resolvedUrl("LandingHeaderActions.qml"), { viewModel: page.viewModel })
+                    else
+                        source = ""
                 }
             }
         }
     }
 
-    ColumnLayout {
+    Column {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: header.height / 2
         width: Math.min(parent.width - 2 * Theme.spacingXxl, 640)
         spacing: Theme.spacingL
 
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: "Your support desk, on your desktop"
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -142,7 +92,7 @@ Rectangle {
             Accessible.name: text
         }
         Text {
-            Layout.fillWidth: true
+            width: parent.width
             text: "Answer customers as they write, keep every ticket moving, and never miss an SLA."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -150,38 +100,25 @@ Rectangle {
             font.pixelSize: Theme.fontSizeTitle
             color: Theme.textMuted
         }
-        OButton {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: Theme.spacingL
-            visible: !page.viewModel.loading
-            Accessible.ignored: !visible
-            primary: true
-            enabled: !page.viewModel.opening
-            text: page.viewModel.mainButtonText
-            onClicked: page.viewModel.openDashboard()
-        }
+        // "Get Started Now" / "Go to Dashboard", and the error with its
+        // retry: like the header's actions, made once the store answered.
+        Item {
+            width: parent.width
+            height: mainActions.height + Theme.spacingL
+            visible: mainActions.ready
 
-        // "Go to Dashboard" could not reach the server: the session stays.
-        Loader {
-            Layout.alignment: Qt.AlignHCenter
-            active: page.viewModel.openError !== ""
-            visible: active
-            sourceComponent: Column {
-                spacing: Theme.spacingS
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: page.viewModel.openError
-                    textFormat: Text.PlainText
-                    color: Theme.danger
-                    font.pixelSize: Theme.fontSizeBody
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
-                }
-                OButton {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Try again"
-                    enabled: !page.viewModel.opening
-                    onClicked: page.viewModel.openDashboard()
+            Loader {
+                id: mainActions
+                readonly property bool ready: !page.viewModel.loading
+                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                visible: ready
+                onReadyChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (ready)
+                        setSource(Qt.resolvedUrl("LandingMainActions.qml"), { viewModel: page.viewModel })
+                    else
+                        source = ""
                 }
             }
         }

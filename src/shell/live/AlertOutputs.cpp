@@ -3,15 +3,12 @@
 
 #include "LiveLogging.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
+#include "host/audio/AudioDevices.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QMediaDevices>
 #include <QVariantMap>
 #include <QtEndian>
 
@@ -56,10 +53,7 @@ SineTone::SineTone(QObject *parent)
     , m_samples(samples())
 { }
 
-SineTone::~SineTone()
-{
-    if (m_sink) m_sink->stop();
-}
+SineTone::~SineTone() = default;
 
 QByteArray SineTone::samples()
 {
@@ -85,26 +79,17 @@ QByteArray SineTone::samples()
 
 void SineTone::play()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        if (!m_warned)
-            qCWarning(lcNotify) << "[notifications] no audio output; the alert tone stays silent";
-        m_warned = true;
-        return;
-    }
-    QAudioFormat format;
-    format.setSampleRate(SampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        if (!m_warned)
+    AudioDevices *devices = AudioDevices::instance();
+    AudioDevices::PlayResult result = AudioDevices::PlayResult::NoOutput;
+    // A new tone replaces one still playing.
+    m_playing.reset();
+    if (devices) m_playing = devices->play(m_samples, SampleRate, &result);
+    if (m_playing) return;
+    if (!m_warned) {
+        if (result == AudioDevices::PlayResult::FormatRefused)
             qCWarning(lcNotify) << "[notifications] audio output refuses the tone's format";
-        m_warned = true;
-        return;
+        else
+            qCWarning(lcNotify) << "[notifications] no audio output; the alert tone stays silent";
     }
-    if (m_sink) m_sink->stop();
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_buffer = std::make_unique<QBuffer>(&m_samples);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_sink->start(m_buffer.get());
+    m_warned = true;
 }

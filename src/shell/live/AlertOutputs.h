@@ -8,8 +8,7 @@
 
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
+class AudioPlayback;
 
 /// Shows a desktop notification. Failures are logged by the implementation
 /// and never reach the caller.
@@ -46,7 +45,6 @@ public:
 
 private:
     QByteArray m_samples;
-    std::unique_ptr<QAudioSink> m_sink;
-    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<AudioPlayback> m_playing;
     bool m_warned = false;
 };

@@ -2,10 +2,9 @@
 #include "tickets/composer/VoiceRecorder.h"
 
 #include "core/Clock.h"
+#include "host/audio/AudioDevices.h"
 #include "tickets/TicketsLogging.h"
 
-#include <QAudioSource>
-#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -16,12 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 // --- the microphone
-
-struct MicrophoneCapture::Running {
-    std::unique_ptr<QAudioSource> source;
-    QIODevice *device = nullptr;
-    QAudioFormat format;
-};
 
 MicrophoneCapture::MicrophoneCapture(QObject *parent)
     : AudioCapture(parent)
@@ -35,69 +28,37 @@ MicrophoneCapture::~MicrophoneCapture()
 
 bool MicrophoneCapture::isAvailable() const
 {
-    return !QMediaDevices::audioInputs().isEmpty();
+    AudioDevices *devices = AudioDevices::instance();
+    return devices && devices->hasInput();
 }
 
 bool MicrophoneCapture::start()
 {
     stop();
-    const QAudioDevice input = QMediaDevices::defaultAudioInput();
-    if (input.isNull()) return false;
-    QAudioFormat format = input.preferredFormat();
-    QAudioFormat mono = format;
-    mono.setChannelCount(1);
-    if (input.isFormatSupported(mono)) format = mono;
-    if (!format.isValid()) return false;
-
-    auto running = std::make_unique<Running>();
-    running->format = format;
-    running->source = std::make_unique<QAudioSource>(input, format);
-    running->device = running->source->start();
-    if (!running->device || running->source->error() != QAudio::NoError) {
-        qCWarning(lcTickets) << "[voice] the microphone could not be opened, error"
-                             << int(running->source->error());
-        return false;
-    }
-    connect(running->device, &QIODevice::readyRead, this, &MicrophoneCapture::readAvailable);
-    connect(running->source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State) {
-        if (!m_running) return;
-        const QAudio::Error error = m_running->source->error();
-        if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) {
-            qCWarning(lcTickets) << "[voice] the microphone stopped, error" << int(error);
+    AudioDevices *devices = AudioDevices::instance();
+    if (!devices) return false;
+    int error = 0;
+    m_running = devices->startInput(
+        [this](const std::vector<float> &samples) { Q_EMIT samplesReady(samples); },
+        [this](int code) {
+            qCWarning(lcTickets) << "[voice] the microphone stopped, error" << code;
             stop();
             Q_EMIT failed();
-        }
-    });
-    m_running = std::move(running);
-    return true;
+        },
+        &error);
+    if (!m_running && error != 0)
+        qCWarning(lcTickets) << "[voice] the microphone could not be opened, error" << error;
+    return m_running != nullptr;
 }
 
 int MicrophoneCapture::sampleRate() const
 {
-    return m_running ? m_running->format.sampleRate() : 0;
-}
-
-void MicrophoneCapture::readAvailable()
-{
-    if (!m_running || !m_running->device) return;
-    const QByteArray bytes = m_running->device->readAll();
-    const QAudioFormat &format = m_running->format;
-    const int frameBytes = format.bytesPerFrame();
-    if (frameBytes <= 0) return;
-    std::vector<float> samples;
-    samples.reserve(size_t(bytes.size() / frameBytes));
-    for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
-        samples.push_back(format.normalizedSampleValue(bytes.constData() + at)); // channel 0
-    if (!samples.empty()) Q_EMIT samplesReady(samples);
+    return m_running ? m_running->sampleRate() : 0;
 }
 
 void MicrophoneCapture::stop()
 {
-    if (!m_running) return;
-    auto running = std::move(m_running);
-    running->source->disconnect(this);
-    if (running->device) running->device->disconnect(this);
-    running->source->stop();
+    m_running.reset();
 }
 
 // --- the file

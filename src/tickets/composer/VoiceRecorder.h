@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AudioInput;
 class Clock;
 class QTemporaryFile;
 
@@ -35,7 +36,7 @@ Q_SIGNALS:
     void failed();
 };
 
-/// The default microphone through QAudioSource: mono at the device's
+/// The default microphone (the audio module): mono at the device's
 /// preferred rate (channel 0 when the device only does more channels).
 class MicrophoneCapture : public AudioCapture {
     Q_OBJECT
@@ -48,10 +49,7 @@ public:
     void stop() override;
 
 private:
-    void readAvailable();
-
-    struct Running;
-    std::unique_ptr<Running> m_running;
+    std::unique_ptr<AudioInput> m_running;
 };
 
 /// A WAV file of 16-bit mono PCM: the 44-byte header, then every sample

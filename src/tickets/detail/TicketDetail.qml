@@ -203,7 +203,7 @@ Rectangle {
                         Accessible.description: page.viewModel.bugLocked ? page.viewModel.bugTitle : ""
                         B.ToolTip.visible: hovered && page.viewModel.bugLocked
                         B.ToolTip.text: page.viewModel.bugTitle
-                        palette.buttonText: page.toneColor(page.viewModel.statusTone)
+                        textColor: page.toneColor(page.viewModel.statusTone)
                         onClicked: page.viewModel.bugLocked ? page.viewModel.statusLockedPressed() : statusList.open()
                         B.Popup {
                             id: statusList

@@ -3,6 +3,7 @@
 // notification, tone, reload), the notification store against a fake
 // service, and the bell's badges and ages.
 
+#include "host/audio/AudioDevices.h"
 #include "host/bridge/HostBridge.h"
 #include "shell/live/AlertOutputs.h"
 #include "shell/live/HubEvents.h"
@@ -15,8 +16,6 @@
 
 #include <QJsonArray>
 #include <QLocale>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
 #include <qcorotimer.h>
@@ -484,7 +483,7 @@ private Q_SLOTS:
 
     void toneWithoutAudioOutputWarnsOnce()
     {
-        if (!QMediaDevices::defaultAudioOutput().isNull())
+        if (AudioDevices *devices = AudioDevices::instance(); devices && devices->hasOutput())
             QSKIP("this machine has an audio output");
         const LogCapture log;
         SineTone tone; // silent, not fatal
