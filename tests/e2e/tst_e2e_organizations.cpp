@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -182,6 +185,15 @@ private Q_SLOTS:
         QVERIFY(waitFor(root, u"Upload logo"_s));
         QVERIFY(waitFor(root, u"Save Organization"_s));
         QVERIFY(waitFor(root, u"Custom Fields"_s));
+        // The form has loaded all it asks for once the next code is in: a request
+        // left running would outlive the program's objects when the test ends.
+        std::function<bool(QQuickItem *)> showsNextCode = [&](QQuickItem *item) {
+            if (item->isVisible() && item->property("text").toString().startsWith(u"CUST-"_s))
+                return true;
+            const QList<QQuickItem *> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), showsNextCode);
+        };
+        QTRY_VERIFY(showsNextCode(root));
     }
 };
 

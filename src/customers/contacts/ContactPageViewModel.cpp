@@ -76,9 +76,9 @@ ContactPageViewModel::ContactPageViewModel(ContactApi &contacts, AssociatedConta
 
 ContactPageViewModel::~ContactPageViewModel() = default;
 
-bool ContactPageViewModel::current(const QPointer<ContactPageViewModel> &self, quint64 generation) const
+bool ContactPageViewModel::current(const QPointer<ContactPageViewModel> &self, quint64 generation)
 {
-    return self && generation == m_generation;
+    return self && generation == self->m_generation;
 }
 
 void ContactPageViewModel::start()

@@ -218,7 +218,9 @@ private:
     QCoro::Task<> loadOverview(QString id, quint64 generation);
     QCoro::Task<> loadTickets(QString id, quint64 generation);
     QCoro::Task<> loadAssociations(QString id, quint64 generation);
-    bool current(const QPointer<ContactPageViewModel> &self, quint64 generation) const;
+    /// Static: a coroutine asks it after the page may have gone, when no member
+    /// function may be called on the object any more.
+    static bool current(const QPointer<ContactPageViewModel> &self, quint64 generation);
     QString listPath() const;
     void clearTicketFields();
 
