@@ -294,11 +294,28 @@ Item {
         z: 10
     }
 
-    GlobalSearchDialog {
-        search: shell.search
+    // Global search and the shared confirmation are made when they are first
+    // opened, and kept after.
+    Loader {
+        property bool wanted: false
+        active: wanted || shell.search.open
+        onActiveChanged: if (active) wanted = true
+        sourceComponent: Component {
+            GlobalSearchDialog {
+                parent: shell
+                search: shell.search
+            }
+        }
     }
 
-    ConfirmDialog {
-        service: shell.confirm
+    Loader {
+        property bool wanted: false
+        active: wanted || shell.confirm.open
+        onActiveChanged: if (active) wanted = true
+        sourceComponent: Component {
+            ConfirmDialog {
+                service: shell.confirm
+            }
+        }
     }
 }
