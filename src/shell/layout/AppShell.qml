@@ -297,9 +297,12 @@ Item {
     // Global search and the shared confirmation are made when they are first
     // opened, and kept after.
     Loader {
-        property bool wanted: false
-        active: wanted || shell.search.open
-        onActiveChanged: if (active) wanted = true
+        id: searchLoader
+        active: shell.search.open
+        Connections {
+            target: shell.search
+            function onOpenChanged() { if (shell.search.open) searchLoader.active = true }
+        }
         sourceComponent: Component {
             GlobalSearchDialog {
                 parent: shell
@@ -309,9 +312,12 @@ Item {
     }
 
     Loader {
-        property bool wanted: false
-        active: wanted || shell.confirm.open
-        onActiveChanged: if (active) wanted = true
+        id: confirmLoader
+        active: shell.confirm.open
+        Connections {
+            target: shell.confirm
+            function onChanged() { if (shell.confirm.open) confirmLoader.active = true }
+        }
         sourceComponent: Component {
             ConfirmDialog {
                 service: shell.confirm

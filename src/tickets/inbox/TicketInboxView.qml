@@ -35,9 +35,11 @@ Item {
     // The "Filters" dialog is made when it is first opened and kept after.
     Loader {
         id: filterDialog
-        property bool wanted: false
-        active: wanted || page.viewModel.dialogOpen
-        onActiveChanged: if (active) wanted = true
+        active: page.viewModel.dialogOpen
+        Connections {
+            target: page.viewModel
+            function onDialogOpenChanged() { if (page.viewModel.dialogOpen) filterDialog.active = true }
+        }
         sourceComponent: Component {
             InboxFilterDialog {
                 parent: page
