@@ -13,11 +13,22 @@
 #include "team/permissions/PermissionChecker.h"
 
 #include <QPointer>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTimer>
 #include <QWindow>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+/// How long after the route changes, or the window is hidden or shown, the
+/// engine's component cache is trimmed: the page that was left is gone by then.
+constexpr int TrimComponentCacheDelayMs = 2000;
+
 HostServices::Options hostOptions(DeepLinkDispatcher *deepLinks, const AppOptions &options)
 {
     HostServices::Options out;
@@ -182,6 +193,26 @@ void AppServices::attachWindow(QWindow *window)
     // The title follows the route.
     window->setTitle(pageTitle());
     connect(this, &AppServices::pageTitleChanged, window, [this, window] { window->setTitle(pageTitle()); });
+    // A page that was left keeps its component types (and those of everything
+    // it imported) in the engine's cache for as long as the program runs:
+    // the landing page's once signed in, the inbox's and the conversation's
+    // once back on the dashboard. Trim what no living object uses.
+    if (auto *view = qobject_cast<QQuickView *>(window)) {
+        auto *trim = new QTimer(view);
+        trim->setSingleShot(true);
+        trim->setInterval(TrimComponentCacheDelayMs);
+        connect(trim, &QTimer::timeout, view, [view] {
+            view->engine()->trimComponentCache();
+#if defined(__GLIBC__)
+            // Hand the pages freed by the page that was left (and by the
+            // start-up's passing work) back to the system: glibc keeps them
+            // otherwise, in every thread's arena.
+            malloc_trim(0);
+#endif
+        });
+        connect(&m_base.router, &Router::changed, trim, qOverload<>(&QTimer::start));
+        connect(view, &QWindow::visibleChanged, trim, qOverload<>(&QTimer::start));
+    }
     m_shell.attachWindow(window);
 }
 

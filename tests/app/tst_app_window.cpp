@@ -10,6 +10,7 @@
 #include "host/MainWindow.h"
 #include "host/StartupContext.h"
 #include "host/Tray.h"
+#include "shell/layout/ConfirmDialogService.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 #include <qcorotask.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -246,6 +249,35 @@ private Q_SLOTS:
         QTRY_VERIFY(Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
         QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(!Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
+        QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
+        QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(!Accessibility::find(window, u"Search tickets, contacts, customers, agents…"_s));
+
+        // The shared confirmation shows each question asked, the first as
+        // well as a later one, and its buttons answer it.
+        ConfirmDialogService &confirm = *m_services->shell()->confirm();
+        for (const bool accept : { false, true }) {
+            std::optional<bool> answer;
+            auto ask = [&]() -> QCoro::Task<> {
+                ConfirmDialogService::Options o;
+                o.message = u"Remove the participant?"_s;
+                o.confirmText = u"Remove"_s;
+                answer = co_await confirm.confirm(o);
+            };
+            ask();
+            QTRY_VERIFY(Accessibility::find(window, u"Remove the participant?"_s));
+            QVERIFY(Accessibility::press(Accessibility::find(window, accept ? u"Remove"_s : u"Cancel"_s)));
+            QTRY_VERIFY(answer.has_value());
+            QCOMPARE(*answer, accept);
+            QTRY_VERIFY(!Accessibility::find(window, u"Remove the participant?"_s));
+        }
+
+        // The bell opens its panel with the notification part's content.
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Notifications"_s)));
+        QTRY_VERIFY(Accessibility::find(window, u"Read all"_s));
+        QVERIFY(Accessibility::press(Accessibility::find(root, u"Notifications"_s)));
+        QTRY_VERIFY(!Accessibility::find(window, u"Read all"_s));
 
         // The account menu holds "Log out".
         m_router->navigate(u"/acme/dashboard"_s); // no "Account" crumb

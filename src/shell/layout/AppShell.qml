@@ -267,10 +267,16 @@ Item {
         background: Rectangle { radius: Theme.radiusLarge; color: Theme.surface; border.color: Theme.border }
         contentItem: Loader {
             id: panelLoader
-            // The panel gets its model as a required property.
+            // The panel gets its model as a required property. It is made
+            // when the panel is first opened, and made again when the
+            // notification part names other QML.
             function load() { if (shell.bell.panelSource != "") setSource(shell.bell.panelSource, { bell: shell.bell.panelModel }) }
-            Component.onCompleted: load()
-            Connections { target: shell.bell; function onPanelSourceChanged() { panelLoader.load() } }
+            Component.onCompleted: if (shell.bell.panelOpen) load()
+            Connections {
+                target: shell.bell
+                function onPanelSourceChanged() { if (panelLoader.source != "" || shell.bell.panelOpen) panelLoader.load() }
+                function onPanelOpenChanged() { if (shell.bell.panelOpen && panelLoader.source == "") panelLoader.load() }
+            }
             OLabel {
                 visible: parent.status !== Loader.Ready
                 text: "Notifications"
@@ -288,11 +294,34 @@ Item {
         z: 10
     }
 
-    GlobalSearchDialog {
-        search: shell.search
+    // Global search and the shared confirmation are made when they are first
+    // opened, and kept after.
+    Loader {
+        id: searchLoader
+        active: shell.search.open
+        Connections {
+            target: shell.search
+            function onOpenChanged() { if (shell.search.open) searchLoader.active = true }
+        }
+        sourceComponent: Component {
+            GlobalSearchDialog {
+                parent: shell
+                search: shell.search
+            }
+        }
     }
 
-    ConfirmDialog {
-        service: shell.confirm
+    Loader {
+        id: confirmLoader
+        active: shell.confirm.open
+        Connections {
+            target: shell.confirm
+            function onChanged() { if (shell.confirm.open) confirmLoader.active = true }
+        }
+        sourceComponent: Component {
+            ConfirmDialog {
+                service: shell.confirm
+            }
+        }
     }
 }

@@ -32,9 +32,20 @@ Item {
         viewModel.start(nickname)
     }
 
-    InboxFilterDialog {
-        parent: page
-        inbox: page.viewModel
+    // The "Filters" dialog is made when it is first opened and kept after.
+    Loader {
+        id: filterDialog
+        active: page.viewModel.dialogOpen
+        Connections {
+            target: page.viewModel
+            function onDialogOpenChanged() { if (page.viewModel.dialogOpen) filterDialog.active = true }
+        }
+        sourceComponent: Component {
+            InboxFilterDialog {
+                parent: page
+                inbox: page.viewModel
+            }
+        }
     }
 
     RowLayout {
@@ -395,27 +406,16 @@ Item {
 
             // The selected tab's ticket; it lives while its tab is selected.
             Loader {
+                id: ticketTab
+                readonly property bool open: page.viewModel.selectedTab.length > 0
+                function load() {
+                    if (open) setSource(Qt.resolvedUrl("InboxTicketTab.qml"), { inbox: page })
+                    else source = ""
+                }
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                active: page.viewModel.selectedTab.length > 0
-                sourceComponent: Component {
-                    TicketDetail {
-                        id: detail
-                        viewModel: page.tickets.detailViewModel(detail)
-                        chatViewModel: page.tickets.chatViewModel(detail)
-                        nickname: page.nickname
-                        ticketId: page.viewModel.selectedTab
-                        embedded: true
-                        isMaximized: page.viewModel.maximized
-                        onClose: function () { page.viewModel.closeTab(detail.ticketId) }
-                        onToggleMaximize: page.desktop ? null : function () { page.viewModel.toggleMaximized() }
-                        openLink: page.openLink
-                        Connections {
-                            target: detail.viewModel
-                            function onTicketUpdated(ticketId) { page.viewModel.ticketChanged(ticketId) }
-                        }
-                    }
-                }
+                onOpenChanged: load()
+                Component.onCompleted: load()
             }
         }
     }
