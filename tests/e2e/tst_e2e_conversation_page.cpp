@@ -219,8 +219,18 @@ private Q_SLOTS:
 
         // Away from the composer the same keys reach the page.
         window.rootObject()->forceActiveFocus();
+        QTRY_VERIFY(!editor->hasActiveFocus());
+        // Shortcuts go to the window that has the focus: on a busy machine the
+        // toast of the message above can still be settling, so make sure it is ours.
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_J);
-        QTRY_COMPARE(shortcut->property("fired").toInt(), 1);
+        QTRY_VERIFY2(shortcut->property("fired").toInt() == 1,
+            qPrintable(u"J did not reach the page; focus on "_s
+                + (window.activeFocusItem() ? QString::fromLatin1(window.activeFocusItem()->metaObject()->className())
+                        + u' ' + window.activeFocusItem()->objectName()
+                                          : u"nothing"_s)
+                + u", focus window "_s + (QGuiApplication::focusWindow() == &window ? u"ours"_s : u"another"_s) + (Accessibility::find(window.rootObject(), u"Just View"_s) ? u", prompt shown"_s : u", no prompt"_s)));
         QCOMPARE(composer->text(), u"hello jwoxrld"_s);
     }
 
@@ -440,7 +450,7 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = Accessibility::find(desk.root(), u"Type a message"_s))
             && ticketOf(editor) == otherId);
         QTRY_VERIFY(chatOf(editor)->messages()->rowCount() > 0);
-        QCOMPARE(composerOf(editor)->text(), QString());
+        QVERIFY2(composerOf(editor)->text().isEmpty(), stored().constData());
         QCOMPARE(chatOf(editor)->replyingTo(), QString());
         delete firstDesk;
         delete first;

@@ -28,7 +28,8 @@ Item {
         account: "user"
     })
 
-    onWidthChanged: viewModel.width = width
+    // The width can change before the view model is set and while the shell is torn down.
+    onWidthChanged: if (viewModel) viewModel.width = width
     Component.onCompleted: viewModel.width = width
 
     Shortcut {
