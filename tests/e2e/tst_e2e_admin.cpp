@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "app/QmlModules.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 
 #include <QApplication>
@@ -19,12 +20,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QQuickItem *waitFor(QQuickItem *root, const QString &name)
-{
-    QQuickItem *item = nullptr;
-    QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, 10000);
-    return item;
-}
+using Accessibility::waitFor;
 
 /// Like waitFor, among what is stacked above the page (dialogs and open
 /// pickers, whose names the page's table headers and rows share).
@@ -67,24 +63,12 @@ private Q_SLOTS:
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
         QVERIFY(!tokens.access.isEmpty());
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
-        const HttpResult orgs
-            = http.get(QUrl(m_server.baseUrl()
-                           + u"/api/organization/app/6f1c2a4e-0d3b-4c8e-9a57-2b1e8f4d7c90"_s),
-                tokens.access);
-        QString acmeId;
-        for (const QJsonValue &v : orgs.json().value(u"data").toArray()) {
-            QVERIFY(app.state().saveOrganisation(v.toObject()));
-            if (v.toObject().value(u"nick_name").toString() == u"acme")
-                acmeId = v.toObject().value(u"id").toString();
-        }
+        const QString acmeId
+            = AppUnderTest::storeOrganisations(app, http, m_server.baseUrl(), tokens.access);
         QVERIFY(!acmeId.isEmpty());
 
         DeskWindow desk(app);

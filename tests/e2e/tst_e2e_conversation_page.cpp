@@ -10,6 +10,7 @@
 #include "app/QmlModules.h"
 #include "host/MainWindow.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 #include "support/DevServerClient.h"
 #include "support/FakeAudioCapture.h"
@@ -78,12 +79,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(
@@ -150,12 +147,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"typing-state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"typing-state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(
@@ -240,12 +233,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"drop-state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"drop-state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(
@@ -304,12 +293,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"voice-state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"voice-state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(
@@ -389,12 +374,8 @@ private Q_SLOTS:
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
         const QString store = m_root.filePath(u"draft-state.json"_s);
-        AppOptions options;
-        options.storePath = store;
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(store);
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         const auto newTicket = [&] {
             return http.postJson(QUrl(m_server.baseUrl() + u"/__dev/simulate-customer"_s),
                     { { u"kind"_s, u"message"_s }, { u"organization"_s, u"acme"_s } })
@@ -460,12 +441,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"inbox-state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"inbox-state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(

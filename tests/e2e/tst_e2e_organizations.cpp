@@ -10,6 +10,7 @@
 #include "customers/organizations/OrganizationFormViewModels.h"
 #include "customers/organizations/OrganizationListViewModel.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 #include "ui/LogoUploader.h"
 
@@ -44,13 +45,7 @@ QByteArray picture(int w, int h)
     return out;
 }
 
-QQuickItem *waitFor(QQuickItem *root, const QString &name)
-{
-    QQuickItem *item = nullptr;
-    if (!QTest::qWaitFor([&] { return (item = Accessibility::find(root, name)) != nullptr; }, 10000))
-        return nullptr;
-    return item;
-}
+using Accessibility::waitFor;
 } // namespace
 
 class TestE2eOrganizations : public QObject {
@@ -61,12 +56,8 @@ class TestE2eOrganizations : public QObject {
 
     std::unique_ptr<AppServices> signedIn(TestHttp &http, const TestHttp::Tokens &tokens)
     {
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state-%1.json"_s.arg(++m_apps));
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state-%1.json"_s.arg(++m_apps)));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         auto app = std::make_unique<AppServices>(settings, nullptr, options);
         app->state().storeTokens(tokens.access, tokens.refresh);
         const HttpResult orgs = http.get(

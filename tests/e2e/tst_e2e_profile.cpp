@@ -6,6 +6,7 @@
 #include "DevServerProcess.h"
 #include "app/AppServices.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 
 #include <QAccessible>
@@ -83,12 +84,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         settings.updateUrl = m_server.baseUrl() + u"/updates/latest.json"_s;
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);

@@ -9,6 +9,7 @@
 #include "app/QmlModules.h"
 #include "host/MainWindow.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 
 #include <QApplication>
@@ -45,12 +46,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         const HttpResult orgs
@@ -142,12 +139,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state-ticket.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state-ticket.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         const HttpResult orgs

@@ -13,6 +13,7 @@
 #include "host/MainWindow.h"
 #include "shell/layout/ToastService.h"
 #include "support/Accessibility.h"
+#include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 #include "tickets/api/ChatApi.h"
 #include "tickets/api/TicketApi.h"
@@ -71,12 +72,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);
         QVERIFY(app.state().saveOrganisation(
@@ -191,12 +188,8 @@ private Q_SLOTS:
     {
         TestHttp http;
         const auto tokens = http.signIn(m_server.baseUrl(), u"demo@ombrel.test"_s);
-        AppOptions options;
-        options.storePath = m_root.filePath(u"state-spot.json"_s);
-        options.tryKeychain = false;
-        options.openUrl = [](const QUrl &) { return true; };
-        BuildSettings settings = BuildSettings::fromEnvironment();
-        settings.identityUrl = m_server.baseUrl();
+        AppOptions options = AppUnderTest::options(m_root.filePath(u"state-spot.json"_s));
+        BuildSettings settings = AppUnderTest::settings(m_server.baseUrl());
         settings.tileUrlTemplate = m_server.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_s;
         AppServices app(settings, nullptr, options);
         app.state().storeTokens(tokens.access, tokens.refresh);

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QTest>
 
 /// Finding and pressing controls as a screen reader does: by accessible name.
 namespace Accessibility {
@@ -32,6 +33,16 @@ inline int count(QQuickItem *item, const QString &name)
     for (QQuickItem *child : item->childItems())
         n += count(child, name);
     return n;
+}
+
+/// The item named \a name under \a root once it shows, waiting up to \a ms;
+/// null when it never does.
+inline QQuickItem *waitFor(QQuickItem *root, const QString &name, int ms = 10000)
+{
+    QQuickItem *item = nullptr;
+    if (!QTest::qWaitFor([&] { return (item = find(root, name)) != nullptr; }, ms))
+        return nullptr;
+    return item;
 }
 
 /// Sends the accessible Press action; false when \a item has none.
