@@ -102,6 +102,10 @@ QUrl MainWindow::mainQml()
 
 void MainWindow::configureEngine(QQmlEngine &engine)
 {
+    // Text as the desktop draws it (hinted glyphs from the font rasteriser):
+    // sharper at the small sizes the desk uses than distance fields, and
+    // cheaper to make, which the first frame of every start feels.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     engine.setImportPathList({ u"qrc:/"_s, u"qrc:/qt-project.org/imports"_s,
         QLibraryInfo::path(QLibraryInfo::QmlImportsPath) });
     engine.addImageProvider(u"ombrel"_s, new AppIconProvider);
