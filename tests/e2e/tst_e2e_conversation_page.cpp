@@ -223,7 +223,8 @@ private Q_SLOTS:
                 + (window.activeFocusItem() ? QString::fromLatin1(window.activeFocusItem()->metaObject()->className())
                         + u' ' + window.activeFocusItem()->objectName()
                                           : u"nothing"_s)
-                + u", focus window "_s + (QGuiApplication::focusWindow() == &window ? u"ours"_s : u"another"_s) + (Accessibility::find(window.rootObject(), u"Just View"_s) ? u", prompt shown"_s : u", no prompt"_s)));
+                + u", focus window "_s + (QGuiApplication::focusWindow() == &window ? u"ours"_s : u"another"_s) + (Accessibility::find(window.rootObject(), u"Just View"_s) ? u", prompt shown"_s : u", no prompt"_s)
+                + u", composer text \""_s + composer->text() + u"\""_s));
         QCOMPARE(composer->text(), u"hello jwoxrld"_s);
     }
 
