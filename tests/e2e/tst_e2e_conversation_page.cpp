@@ -16,6 +16,7 @@
 #include "support/FakeAudioCapture.h"
 #include "core/Clock.h"
 #include "tickets/composer/ComposerController.h"
+#include "tickets/api/TicketApi.h"
 #include "tickets/conversation/ChatViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
 
@@ -158,6 +159,11 @@ private Q_SLOTS:
                 .json().value(u"data").toObject();
         const QString ticketId = first.value(u"ticket_id").toString();
         QVERIFY(!ticketId.isEmpty());
+        // The message went to one of the demo tickets at random. The agent
+        // takes it first: an unassigned ticket offers itself in a modal prompt
+        // (tested on its own), and a modal prompt holds the page's shortcuts back.
+        const ApiResponse taken = QCoro::waitFor(TicketApi(app.api()).assignSelf(u"acme"_s, ticketId));
+        QVERIFY2(taken.isSuccess(), qPrintable(taken.errorText()));
 
         DeskWindow desk(app);
         QVERIFY(desk.show());
@@ -223,7 +229,7 @@ private Q_SLOTS:
                 + (window.activeFocusItem() ? QString::fromLatin1(window.activeFocusItem()->metaObject()->className())
                         + u' ' + window.activeFocusItem()->objectName()
                                           : u"nothing"_s)
-                + u", focus window "_s + (QGuiApplication::focusWindow() == &window ? u"ours"_s : u"another"_s) + (Accessibility::find(window.rootObject(), u"Just View"_s) ? u", prompt shown"_s : u", no prompt"_s)
+                + u", focus window "_s + (QGuiApplication::focusWindow() == &window ? u"ours"_s : u"another"_s) + (Accessibility::find(window.contentItem(), u"Just View"_s) ? u", prompt shown"_s : u", no prompt"_s)
                 + u", composer text \""_s + composer->text() + u"\""_s));
         QCOMPARE(composer->text(), u"hello jwoxrld"_s);
     }
