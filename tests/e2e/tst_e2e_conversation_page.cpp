@@ -389,8 +389,10 @@ private Q_SLOTS:
                 .json().value(u"data").toObject().value(u"ticket_id").toString();
         };
         const QString ticketId = newTicket();
-        const QString otherId = newTicket();
-        QVERIFY(!ticketId.isEmpty() && !otherId.isEmpty());
+        // Each message goes to a demo ticket at random: the other must differ.
+        QString otherId = newTicket();
+        for (int draw = 0; draw < 50 && otherId == ticketId; ++draw) otherId = newTicket();
+        QVERIFY(!ticketId.isEmpty() && !otherId.isEmpty() && otherId != ticketId);
 
         auto *first = new AppServices(settings, nullptr, options);
         first->state().storeTokens(tokens.access, tokens.refresh);
