@@ -107,8 +107,16 @@ desk_kb=$(desk_kb 1) || exit 1
 bare_kb 0 >/dev/null || exit 1
 bare_kb=$(bare_kb 1) || exit 1
 
-tickets=$(grep -o 'tickets[^0-9]*[0-9]\+' "$work/server.log" | tail -1 || true)
+# Counted in the dev server's database, not taken on trust.
+tickets=$(/usr/bin/python3 - "$work/server/devserver.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+print(db.execute("SELECT COUNT(*) FROM tickets t JOIN organizations o ON o.id = t.org_id"
+                 " WHERE o.nick_name = 'acme'").fetchone()[0])
+PY
+)
+[ "$tickets" = 10000 ] || { echo "acme holds $tickets tickets, not 10000" >&2; exit 1; }
 echo "platform ${QT_QPA_PLATFORM:-xcb}, scene graph ${QT_QUICK_BACKEND:-default}, RSS after ${idle}s idle"
-echo "organisation: acme, the demo seed topped up to 10,000 tickets ${tickets:+($tickets)}"
+echo "organisation: acme, $tickets tickets"
 echo "program with the inbox open: $(mib "$desk_kb") MiB; bare window: $(mib "$bare_kb") MiB"
 awk -v a="$desk_kb" -v b="$bare_kb" 'BEGIN { printf "RSS: %+.1f MiB over the bare window (goal: within +40 MB)\n", (a - b) / 1024 }'
