@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = Accessibility::find(desk.root(), u"Type a message"_s))
             && ticketOf(editor) == otherId);
         QTRY_VERIFY(chatOf(editor)->messages()->rowCount() > 0);
-        QVERIFY2(composerOf(editor)->text().isEmpty(), stored().constData());
+        QVERIFY2(composerOf(editor)->text().isEmpty(), qPrintable(composerOf(editor)->text()));
         QCOMPARE(chatOf(editor)->replyingTo(), QString());
         delete firstDesk;
         delete first;
