@@ -26,8 +26,7 @@ constexpr auto Exported = QDBusConnection::ExportAllSlots | QDBusConnection::Exp
 
 Tray::Tray(MainWindow *window, const QIcon &icon, QObject *parent)
     : Tray(window, icon, QDBusConnection::sessionBus(), parent)
-{
-}
+{ }
 
 Tray::Tray(MainWindow *window, const QIcon &icon, const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
@@ -48,9 +47,11 @@ Tray::Tray(MainWindow *window, const QIcon &icon, const QDBusConnection &bus, QO
     // A tray host may come (or come back) at any time: the icon goes to each
     // watcher that appears.
     m_watcher = new QDBusServiceWatcher(WatcherService, m_bus,
-        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+        this);
     connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &Tray::registerWithWatcher);
-    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setAvailable(false); });
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+        [this] { setAvailable(false); });
     m_bus.connect(WatcherService, WatcherPath, WatcherInterface, u"StatusNotifierHostRegistered"_s,
         this, SLOT(hostRegistered()));
 
@@ -70,7 +71,10 @@ Tray::~Tray()
     if (m_menu) m_bus.unregisterObject(MenuPath);
 }
 
-QString Tray::toolTip() const { return tr("Ombrel Desk"); }
+QString Tray::toolTip() const
+{
+    return tr("Ombrel Desk");
+}
 
 QStringList Tray::menuTexts() const
 {
@@ -101,7 +105,8 @@ void Tray::openFromTray()
 void Tray::publish(const QIcon &icon)
 {
     TrayDBus::registerTypes();
-    m_item = new TrayItemObject(objectName(), toolTip(), TrayDBus::pixmaps(icon), MenuPath,
+    m_item = new TrayItemObject(
+        objectName(), toolTip(), TrayDBus::pixmaps(icon), MenuPath,
         [this](TrayItemObject::Click click) {
             switch (click) {
             case TrayItemObject::Click::Primary:
@@ -119,7 +124,8 @@ void Tray::publish(const QIcon &icon)
     QList<TrayMenuObject::Entry> entries;
     for (const Entry &e : std::as_const(m_entries))
         entries.append({ e.dbusId, e.text });
-    m_menu = new TrayMenuObject(std::move(entries),
+    m_menu = new TrayMenuObject(
+        std::move(entries),
         [this](int dbusId) {
             for (const Entry &e : std::as_const(m_entries))
                 if (e.dbusId == dbusId) choose(e.id);
@@ -170,7 +176,10 @@ void Tray::askForHost()
     });
 }
 
-void Tray::hostRegistered() { setAvailable(true); }
+void Tray::hostRegistered()
+{
+    setAvailable(true);
+}
 
 void Tray::setAvailable(bool available)
 {

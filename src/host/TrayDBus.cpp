@@ -122,8 +122,14 @@ void TrayDBus::registerTypes()
 
 TrayPixmaps TrayDBus::pixmaps(const QIcon &icon)
 {
-    QList<QSize> sizes = icon.availableSizes();
-    if (sizes.isEmpty()) sizes = { { 16, 16 }, { 22, 22 }, { 32, 32 }, { 48, 48 }, { 64, 64 } };
+    // A panel draws its icons at 16 to 64 px (a host scales the nearest
+    // size): larger ones would only sit in memory and travel over the bus.
+    constexpr int Largest = 64;
+    QList<QSize> sizes;
+    for (const QSize &size : icon.availableSizes())
+        if (size.width() <= Largest && size.height() <= Largest) sizes.append(size);
+    if (sizes.isEmpty())
+        sizes = { { 16, 16 }, { 22, 22 }, { 32, 32 }, { 48, 48 }, { Largest, Largest } };
     TrayPixmaps out;
     for (const QSize &size : std::as_const(sizes)) {
         const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -149,20 +155,28 @@ TrayItemObject::TrayItemObject(const QString &id, const QString &title, const Tr
     , m_icon(icon)
     , m_menuPath(menuPath)
     , m_clicked(std::move(clicked))
-{
-}
+{ }
 
-void TrayItemObject::Activate(int, int) { m_clicked(Click::Primary); }
-void TrayItemObject::SecondaryActivate(int, int) { m_clicked(Click::Secondary); }
-void TrayItemObject::ContextMenu(int, int) { m_clicked(Click::Context); }
+void TrayItemObject::Activate(int, int)
+{
+    m_clicked(Click::Primary);
+}
+void TrayItemObject::SecondaryActivate(int, int)
+{
+    m_clicked(Click::Secondary);
+}
+void TrayItemObject::ContextMenu(int, int)
+{
+    m_clicked(Click::Context);
+}
 void TrayItemObject::Scroll(int, const QString &) { }
 
-TrayMenuObject::TrayMenuObject(QList<Entry> entries, std::function<void(int)> clicked, QObject *parent)
+TrayMenuObject::TrayMenuObject(
+    QList<Entry> entries, std::function<void(int)> clicked, QObject *parent)
     : QObject(parent)
     , m_entries(std::move(entries))
     , m_clicked(std::move(clicked))
-{
-}
+{ }
 
 QString TrayMenuObject::textDirection() const
 {
@@ -172,7 +186,8 @@ QString TrayMenuObject::textDirection() const
 bool TrayMenuObject::known(int id) const
 {
     if (id == 0) return true;
-    return std::any_of(m_entries.cbegin(), m_entries.cend(), [id](const Entry &e) { return e.id == id; });
+    return std::any_of(
+        m_entries.cbegin(), m_entries.cend(), [id](const Entry &e) { return e.id == id; });
 }
 
 QVariantMap TrayMenuObject::properties(int id, const QStringList &names) const
@@ -231,7 +246,8 @@ QDBusVariant TrayMenuObject::GetProperty(int id, const QString &name)
     const QVariantMap props = properties(id, { name });
     if (!known(id) || !props.contains(name)) {
         if (calledFromDBus())
-            sendErrorReply(QDBusError::InvalidArgs, u"no property %1 on entry %2"_s.arg(name).arg(id));
+            sendErrorReply(
+                QDBusError::InvalidArgs, u"no property %1 on entry %2"_s.arg(name).arg(id));
         return QDBusVariant(QVariant(0));
     }
     return QDBusVariant(props.value(name));
@@ -259,7 +275,10 @@ QList<int> TrayMenuObject::EventGroup(const TrayMenuEventList &events)
     return errors;
 }
 
-bool TrayMenuObject::AboutToShow(int) { return false; }
+bool TrayMenuObject::AboutToShow(int)
+{
+    return false;
+}
 
 QList<int> TrayMenuObject::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
 {

@@ -81,7 +81,8 @@ const QDBusArgument &operator>>(const QDBusArgument &arg, TrayMenuEvent &e);
 namespace TrayDBus {
 /// Makes the types above known to Qt D-Bus (once is enough, more is harmless).
 void registerTypes();
-/// \a icon at each of its sizes (or the usual tray sizes for a scalable one).
+/// \a icon at each of its sizes up to 64 px (or the usual tray sizes for a
+/// scalable one).
 TrayPixmaps pixmaps(const QIcon &icon);
 } // namespace TrayDBus
 

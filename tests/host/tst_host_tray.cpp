@@ -84,8 +84,7 @@ class TestHostTray : public QObject {
     }
     void startWatcher()
     {
-        m_watcherBus->registerObject(
-            u"/StatusNotifierWatcher"_s, m_watcher,
+        m_watcherBus->registerObject(u"/StatusNotifierWatcher"_s, m_watcher,
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
         QVERIFY(m_watcherBus->registerService(WatcherName));
         QTRY_VERIFY(watcherUp());
@@ -196,8 +195,8 @@ private Q_SLOTS:
         QCOMPARE(menuPath, u"/MenuBar"_s);
 
         // The menu: the two entries, in order.
-        const QDBusMessage layoutReply = call(item, menuPath, MenuInterface, u"GetLayout"_s,
-            { 0, -1, QStringList() });
+        const QDBusMessage layoutReply
+            = call(item, menuPath, MenuInterface, u"GetLayout"_s, { 0, -1, QStringList() });
         QCOMPARE(layoutReply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(layoutReply.signature(), u"u(ia{sv}av)"_s);
         const TrayMenuLayout root = qdbus_cast<TrayMenuLayout>(layoutReply.arguments().value(1));

@@ -35,8 +35,8 @@ struct PrivateBus {
               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
               "<allow own=\"*\"/></policy></busconfig>\n");
         file.close();
-        const QByteArray command = "dbus-daemon --fork --config-file=" + config
-            + " --print-address=1 --print-pid=1";
+        const QByteArray command
+            = "dbus-daemon --fork --config-file=" + config + " --print-address=1 --print-pid=1";
         FILE *out = popen(command.constData(), "r");
         if (!out) return false;
         char line[1024];
