@@ -110,6 +110,11 @@ const QDBusArgument &operator>>(const QDBusArgument &arg, TrayMenuEvent &e)
 
 void TrayDBus::registerTypes()
 {
+    // Qt D-Bus finds a slot's types by the names moc wrote down: the aliases
+    // too.
+    qRegisterMetaType<TrayPixmaps>("TrayPixmaps");
+    qRegisterMetaType<TrayMenuPropertiesList>("TrayMenuPropertiesList");
+    qRegisterMetaType<TrayMenuEventList>("TrayMenuEventList");
     qDBusRegisterMetaType<TrayPixmap>();
     qDBusRegisterMetaType<TrayPixmaps>();
     qDBusRegisterMetaType<TrayToolTip>();

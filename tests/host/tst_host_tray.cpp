@@ -207,6 +207,14 @@ private Q_SLOTS:
             ids << entry.id;
         }
         QCOMPARE(labels, (QStringList { u"Open Ombrel Desk"_s, u"Quit Ombrel Desk"_s }));
+        const QDBusMessage groupProps = call(item, menuPath, MenuInterface, u"GetGroupProperties"_s,
+            { QVariant::fromValue(ids), QStringList { u"label"_s } });
+        QCOMPARE(groupProps.signature(), u"a(ia{sv})"_s);
+        QStringList groupLabels;
+        for (const TrayMenuProperties &p :
+            qdbus_cast<TrayMenuPropertiesList>(groupProps.arguments().value(0)))
+            groupLabels << p.properties.value(u"label"_s).toString();
+        QCOMPARE(groupLabels, labels);
 
         // A left click shows the window; a middle click does not.
         QVERIFY(!window.isVisible());
@@ -229,6 +237,14 @@ private Q_SLOTS:
         QCOMPARE(quit.count(), 0);
         event(ids.value(1), u"clicked"_s);
         QCOMPARE(quit.count(), 1);
+        // ... also as a group of events, which names the entries it did not know.
+        TrayMenuEventList group { { ids.value(1), u"clicked"_s, QDBusVariant(QString()), 0 },
+            { 99, u"clicked"_s, QDBusVariant(QString()), 0 } };
+        const QDBusMessage groupReply
+            = call(item, menuPath, MenuInterface, u"EventGroup"_s, { QVariant::fromValue(group) });
+        QCOMPARE(groupReply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(qdbus_cast<QList<int>>(groupReply.arguments().value(0)), QList<int> { 99 });
+        QCOMPARE(quit.count(), 2);
         QVERIFY(!window.isVisible());
 
         // The icon leaves the bus with the tray.
