@@ -15,7 +15,7 @@
 #include "host/StartupTiming.h"
 #include "host/Tray.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QIcon>
 #include <QQmlEngine>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
 
     // A later start hands its command line to the running instance and ends,
     // without opening a display connection. No application object is made for
-    // this: one made and destroyed before QApplication takes the Qt Quick
+    // this: one made and destroyed before the real one takes the Qt Quick
     // accessibility factory with it, and screen readers then see no window.
     if (SingleInstance::handOver(instanceName, handOver)) return 0;
 
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
 
-    QApplication app(qtArgv.argc(), qtArgv.argv());
+    QGuiApplication app(qtArgv.argc(), qtArgv.argv());
     StartupTiming::mark("application made");
     QGuiApplication::setApplicationDisplayName(u"Ombrel Desk"_s);
     QGuiApplication::setDesktopFileName(u"io.ombrel.ombreldesk"_s);
@@ -118,9 +118,9 @@ int main(int argc, char *argv[])
     window.show();
     StartupTiming::mark("shown");
 
-    // What the first frame does not need comes after it: the tray (and with
-    // it the widgets' style), then the token store (the keychain) and the
-    // session's background work. A window that never draws a frame holds
+    // What the first frame does not need comes after it: the tray (its icon
+    // and menu on the session bus), then the token store (the keychain) and
+    // the session's background work. A window that never draws a frame holds
     // them back only briefly.
     std::unique_ptr<Tray> tray;
     bool started = false;

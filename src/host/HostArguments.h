@@ -28,7 +28,7 @@ struct HostArguments {
     static HostArguments filter(int argc, char **argv);
 };
 
-/// Keeps the C-style argc/argv that QApplication holds on to for its whole life.
+/// Keeps the C-style argc/argv that the application object holds on to for its whole life.
 class QtArgv {
 public:
     explicit QtArgv(const QByteArrayList &arguments);

@@ -13,17 +13,16 @@
 #include "shell/layout/ConfirmDialogService.h"
 
 #include <QAccessible>
-#include <QApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QJsonObject>
 #include <QLibraryInfo>
-#include <QMenu>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -299,47 +298,53 @@ private Q_SLOTS:
         QVERIFY(!Accessibility::find(root, u"Switch organization"_s));
     }
 
+    void trayMenuAndClicks_data()
+    {
+        QTest::addColumn<Tray::Activation>("click");
+        QTest::addColumn<bool>("shows");
+        // Only a left click (on release) shows the window; the host opens
+        // the menu on a right click by itself.
+        QTest::newRow("left click") << Tray::Activation::Trigger << true;
+        QTest::newRow("right click") << Tray::Activation::Context << false;
+        QTest::newRow("double click") << Tray::Activation::DoubleClick << false;
+        QTest::newRow("middle click") << Tray::Activation::MiddleClick << false;
+        QTest::newRow("unknown") << Tray::Activation::Unknown << false;
+    }
     void trayMenuAndClicks()
     {
-        Tray tray(m_window, MainWindow::applicationIcon());
-        QCOMPARE(tray.icon()->objectName(), u"main"_s);
-        QCOMPARE(tray.icon()->toolTip(), u"Ombrel Desk"_s);
-        QCOMPARE(tray.icon()->contextMenu(), tray.menu());
-        QStringList texts;
-        for (QAction *a : tray.menu()->actions())
-            texts.append(a->text());
-        QCOMPARE(texts, (QStringList { u"Open Ombrel Desk"_s, u"Quit Ombrel Desk"_s }));
+        QFETCH(Tray::Activation, click);
+        QFETCH(bool, shows);
+        Tray tray(m_window, MainWindow::applicationIcon(), noBus());
+        QCOMPARE(tray.objectName(), u"main"_s);
+        QCOMPARE(tray.toolTip(), u"Ombrel Desk"_s);
+        QCOMPARE(tray.menuTexts(), (QStringList { u"Open Ombrel Desk"_s, u"Quit Ombrel Desk"_s }));
 
-        // Only a left click (on release) shows the window.
-        for (auto reason : { QSystemTrayIcon::Context, QSystemTrayIcon::DoubleClick,
-                 QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown }) {
-            Q_EMIT tray.icon()->activated(reason);
-            QVERIFY(!m_window->isVisible());
-        }
-        Q_EMIT tray.icon()->activated(QSystemTrayIcon::Trigger);
-        QVERIFY(m_window->isVisible());
+        tray.activate(click);
+        QCOMPARE(m_window->isVisible(), shows);
 
         m_window->close();
         QVERIFY(!m_window->isVisible());
-        tray.openAction()->trigger();
+        tray.choose(u"open"_s);
         QVERIFY(m_window->isVisible());
 
         QSignalSpy quit(&tray, &Tray::quitRequested);
         m_window->hide();
-        tray.quitAction()->trigger();
+        tray.choose(u"nothing"_s);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(quit.count(), 0);
+        tray.choose(u"quit"_s);
         QCOMPARE(quit.count(), 1);
+        QVERIFY(!m_window->isVisible());
     }
 
     void withoutTrayWarnsOnce()
     {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a system tray");
         const LogCapture log({}, LogCapture::Forward::Yes);
-        Tray tray(m_window, MainWindow::applicationIcon());
+        Tray tray(m_window, MainWindow::applicationIcon(), noBus());
         QVERIFY(!tray.isAvailable());
         m_window->show();
         m_window->close();
-        tray.openAction()->trigger();
-        Q_EMIT tray.icon()->activated(QSystemTrayIcon::Trigger);
+        tray.activate(Tray::Activation::Trigger);
         QVERIFY(m_window->isVisible());
         QCOMPARE(log.count(QtWarningMsg, u"no system tray"), 1);
     }
@@ -372,6 +377,12 @@ private Q_SLOTS:
     }
 
 private:
+    /// A session bus that is not there: a desktop without any tray.
+    static QDBusConnection noBus()
+    {
+        return QDBusConnection::connectToBus(u"unix:path=/nonexistent/bus"_s, u"no-bus"_s);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppServices> m_services;
     Router *m_router = nullptr;

@@ -20,7 +20,6 @@
 #include "tickets/conversation/ChatViewModel.h"
 #include "tickets/inbox/TicketInboxViewModel.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QMimeData>
 #include <QQmlComponent>

@@ -14,7 +14,6 @@
 #include "support/DeskWindow.h"
 #include "ui/LogoUploader.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>

@@ -10,7 +10,6 @@
 #include "support/DeskWindow.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>

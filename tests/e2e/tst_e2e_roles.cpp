@@ -11,7 +11,6 @@
 #include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>

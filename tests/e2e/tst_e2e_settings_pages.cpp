@@ -12,7 +12,6 @@
 #include "support/AppUnderTest.h"
 #include "support/DeskWindow.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -16,7 +16,6 @@
 #include "support/PrivateHome.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QQmlEngine>

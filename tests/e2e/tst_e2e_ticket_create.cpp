@@ -21,7 +21,6 @@
 #include "tickets/create/TicketCreateViewModel.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
