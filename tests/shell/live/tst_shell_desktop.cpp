@@ -11,6 +11,7 @@
 #include "shell/live/LiveNotifications.h"
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationStore.h"
+#include "support/PrivateBus.h"
 #include "support/ServiceHarness.h"
 
 #include <QDBusConnection>
@@ -18,19 +19,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMutex>
-#include <QDir>
-#include <QFile>
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
-
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/types.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,44 +64,6 @@ public Q_SLOTS:
 private:
     mutable QMutex m_mutex;
     QStringList m_summaries;
-};
-
-/// A dbus-daemon of the test's own, with nothing on it that the bus could
-/// start by itself. Started before the application object exists, so that
-/// Qt never sees another bus.
-struct PrivateBus {
-    QByteArray dir;
-    QByteArray address;
-    pid_t pid = 0;
-
-    bool start()
-    {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/ombrel-bus-XXXXXX";
-        if (!mkdtemp(pattern.data())) return false;
-        dir = pattern;
-        const QByteArray config = dir + "/bus.conf";
-        QFile file(QString::fromLocal8Bit(config));
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write("<busconfig><type>session</type><listen>unix:dir=" + dir
-            + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-              "<allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        const QByteArray command = "dbus-daemon --fork --config-file=" + config
-            + " --print-address=1 --print-pid=1";
-        FILE *out = popen(command.constData(), "r");
-        if (!out) return false;
-        char line[1024];
-        if (fgets(line, sizeof line, out)) address = QByteArray(line).trimmed();
-        if (fgets(line, sizeof line, out)) pid = pid_t(QByteArray(line).trimmed().toInt());
-        pclose(out);
-        return !address.isEmpty() && pid > 0;
-    }
-    ~PrivateBus()
-    {
-        if (pid > 0) kill(pid, SIGTERM);
-        if (!dir.isEmpty()) QDir(QString::fromLocal8Bit(dir)).removeRecursively();
-    }
 };
 
 QJsonObject hubEvent(const QString &type, const QJsonObject &data)
@@ -328,11 +284,10 @@ int main(int argc, char **argv)
 {
     // The bus must be ours before Qt connects to any.
     PrivateBus bus;
-    if (!bus.start()) {
+    if (!bus.startAsSessionBus()) {
         qCritical("could not start a private dbus-daemon (package dbus)");
         return 1;
     }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address);
     QGuiApplication app(argc, argv);
     TestShellDesktop test;
     QTEST_SET_MAIN_SOURCE_PATH
