@@ -7,7 +7,6 @@
 #include <memory>
 
 class QDBusConnection;
-
 class QWindow;
 class WindowOcclusion;
 
