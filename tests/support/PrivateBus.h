@@ -11,12 +11,9 @@
 #include <sys/types.h>
 
 /// A dbus-daemon of the test's own, with nothing on it that the bus could
-/// start by itself. Started before the application object exists, so that
-/// Qt never sees another bus:
-///
-///     PrivateBus bus;
-///     if (!bus.start()) return 1;
-///     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address);
+/// start by itself. Start it before the application object exists and put
+/// its address in DBUS_SESSION_BUS_ADDRESS, so that Qt never sees another
+/// bus. Stopped and its folder removed when it goes. Header-only.
 struct PrivateBus {
     QByteArray dir;
     QByteArray address;
@@ -35,8 +32,8 @@ struct PrivateBus {
               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
               "<allow own=\"*\"/></policy></busconfig>\n");
         file.close();
-        const QByteArray command
-            = "dbus-daemon --fork --config-file=" + config + " --print-address=1 --print-pid=1";
+        const QByteArray command = "dbus-daemon --fork --config-file=" + config
+            + " --print-address=1 --print-pid=1";
         FILE *out = popen(command.constData(), "r");
         if (!out) return false;
         char line[1024];
@@ -44,6 +41,13 @@ struct PrivateBus {
         if (fgets(line, sizeof line, out)) pid = pid_t(QByteArray(line).trimmed().toInt());
         pclose(out);
         return !address.isEmpty() && pid > 0;
+    }
+    /// start(), and the bus made the session bus of this process.
+    bool startAsSessionBus()
+    {
+        if (!start()) return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        return true;
     }
     ~PrivateBus()
     {

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class QDBusConnection;
 class QWindow;
 class WindowOcclusion;
 
@@ -49,8 +52,8 @@ private:
 };
 
 /// Whether the system reports the network as reachable. The base class is set
-/// from outside; SystemReachability follows QNetworkInformation and counts as
-/// online when the platform has no reachability backend.
+/// from outside; SystemReachability follows NetworkManager and counts as
+/// online when there is none to ask.
 class ReachabilitySource : public QObject {
     Q_OBJECT
 public:
@@ -68,15 +71,31 @@ private:
     bool m_online;
 };
 
+/// NetworkManager's overall state over D-Bus: its `State` read when it is (or
+/// comes) on the bus, then followed through `StateChanged`. Only a definite
+/// "asleep" or "disconnected" counts as offline; no bus, no NetworkManager or
+/// an error answer leave the network counted as reachable.
 class SystemReachability : public ReachabilitySource {
     Q_OBJECT
 public:
     explicit SystemReachability(QObject *parent = nullptr);
-    /// Starts following the system's reachability (loading its backend, on
-    /// Linux NetworkManager over D-Bus); online until then. Only the live
-    /// part needs it, so the program does not pay for it before then.
+    ~SystemReachability() override;
+    /// Starts following NetworkManager on the system bus; online until then.
+    /// Only the live part needs it, so the program does not pay for it before.
     void watch();
+    /// The same on \a bus (a test's own bus). Only the first call counts.
+    void watch(const QDBusConnection &bus);
+
+    /// Whether NetworkManager's state \a state (NMState) counts as online.
+    static bool isOnlineState(uint state);
+
+private Q_SLOTS:
+    void applyState(uint state);
 
 private:
+    void readState();
+
+    std::unique_ptr<QDBusConnection> m_bus;
+    quint64 m_owner = 0; // counts owners of the service: older answers are dropped
     bool m_watching = false;
 };

@@ -19,15 +19,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMutex>
-#include <QDir>
-#include <QFile>
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
-
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -287,11 +284,10 @@ int main(int argc, char **argv)
 {
     // The bus must be ours before Qt connects to any.
     PrivateBus bus;
-    if (!bus.start()) {
+    if (!bus.startAsSessionBus()) {
         qCritical("could not start a private dbus-daemon (package dbus)");
         return 1;
     }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address);
     QGuiApplication app(argc, argv);
     TestShellDesktop test;
     QTEST_SET_MAIN_SOURCE_PATH
