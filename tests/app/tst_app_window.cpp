@@ -192,8 +192,11 @@ private Q_SLOTS:
         AppServices late(BuildSettings::fromEnvironment(), nullptr, options);
         DeskWindow desk(late);
         QVERIFY(desk.show());
-        QVERIFY(Accessibility::find(desk.root(), u"Loading"_s));
+        // Neither state; the spinner once the store is slow to answer.
         QVERIFY(!inAccessibleTree(&desk.window, u"Sign In"_s)); // no flash of the signed-out page
+        QVERIFY(!inAccessibleTree(&desk.window, u"Get Started"_s));
+        QTRY_VERIFY(Accessibility::find(desk.root(), u"Loading"_s));
+        QVERIFY(!inAccessibleTree(&desk.window, u"Sign In"_s));
         QVERIFY(!inAccessibleTree(&desk.window, u"Get Started"_s));
 
         QCoro::waitFor(late.secrets().open(false));

@@ -47,11 +47,19 @@ Rectangle {
             spacing: Theme.spacingM
 
             // Until the token store has answered: neither signed in nor out.
-            OLoadingIndicator {
+            // The spinner only when that takes a while: a store that answers
+            // at once (the usual case) shows none.
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: page.viewModel.loading
-                running: visible
-                size: 28
+                active: page.viewModel.loading && slowStore.fired
+                sourceComponent: OLoadingIndicator { running: true; size: 28 }
+                Timer {
+                    id: slowStore
+                    property bool fired: false
+                    interval: 400
+                    running: page.viewModel.loading
+                    onTriggered: fired = true
+                }
             }
 
             // The session's actions, once the token store has answered. In
