@@ -9,6 +9,7 @@
 #include "host/Tray.h"
 #include "host/TrayDBus.h"
 #include "support/LogCapture.h"
+#include "support/BusStandIn.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -73,28 +74,15 @@ private:
 class TestHostTray : public QObject {
     Q_OBJECT
 
-    QThread m_watcherThread;
-    StandInWatcher *m_watcher = nullptr;
-    std::optional<QDBusConnection> m_watcherBus;
+    BusStandIn<StandInWatcher> m_watcher { WatcherName, u"/StatusNotifierWatcher"_s };
     std::optional<QDBusConnection> m_client; // the tray host's side
 
-    bool watcherUp()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(WatcherName);
-    }
-    void startWatcher()
-    {
-        m_watcherBus->registerObject(u"/StatusNotifierWatcher"_s, m_watcher,
-            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
-        QVERIFY(m_watcherBus->registerService(WatcherName));
-        QTRY_VERIFY(watcherUp());
-    }
+    bool watcherUp() const { return m_watcher.isUp(); }
+    void startWatcher() { QVERIFY(m_watcher.start()); }
     void stopWatcher()
     {
-        m_watcherBus->unregisterService(WatcherName);
-        m_watcherBus->unregisterObject(u"/StatusNotifierWatcher"_s);
-        QTRY_VERIFY(!watcherUp());
-        m_watcher->clear();
+        QVERIFY(m_watcher.stop());
+        m_watcher.object()->clear();
     }
 
     /// A call from the host's connection, answered while this thread's event
@@ -115,18 +103,12 @@ private Q_SLOTS:
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("no session bus (dbus-daemon could not be started)");
         const QString address = QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
-        m_watcherBus = QDBusConnection::connectToBus(address, u"stand-in watcher"_s);
         m_client = QDBusConnection::connectToBus(address, u"tray host"_s);
-        QVERIFY(m_watcherBus->isConnected() && m_client->isConnected());
-        m_watcher = new StandInWatcher;
-        m_watcher->moveToThread(&m_watcherThread);
-        m_watcherThread.start();
+        QVERIFY(m_watcher.open() && m_client->isConnected());
     }
     void cleanupTestCase()
     {
-        m_watcherThread.quit();
-        m_watcherThread.wait();
-        delete m_watcher;
+        m_watcher.close();
     }
     void cleanup()
     {
@@ -145,14 +127,14 @@ private Q_SLOTS:
 
         // A tray host starts after the program: the icon goes to it.
         startWatcher();
-        QTRY_COMPARE(m_watcher->items(), QStringList { tray.serviceName() });
+        QTRY_COMPARE(m_watcher.object()->items(), QStringList { tray.serviceName() });
         QTRY_VERIFY(tray.isAvailable());
 
         // ... and again when the host comes back after it went.
         stopWatcher();
         QTRY_VERIFY(!tray.isAvailable());
         startWatcher();
-        QTRY_COMPARE(m_watcher->items(), QStringList { tray.serviceName() });
+        QTRY_COMPARE(m_watcher.object()->items(), QStringList { tray.serviceName() });
         QTRY_VERIFY(tray.isAvailable());
         QCOMPARE(log.count(QtWarningMsg, u"no system tray"), 1);
     }
@@ -167,7 +149,7 @@ private Q_SLOTS:
         tray.emplace(&window, MainWindow::applicationIcon());
         QSignalSpy quit(&*tray, &Tray::quitRequested);
         const QString item = tray->serviceName();
-        QTRY_COMPARE(m_watcher->items(), QStringList { item });
+        QTRY_COMPARE(m_watcher.object()->items(), QStringList { item });
         QTRY_VERIFY(tray->isAvailable());
         QCOMPARE(log.count(QtWarningMsg, u"no system tray"), 0);
 

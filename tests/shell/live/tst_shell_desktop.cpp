@@ -11,6 +11,7 @@
 #include "shell/live/LiveNotifications.h"
 #include "shell/live/LiveSources.h"
 #include "shell/live/NotificationStore.h"
+#include "support/BusStandIn.h"
 #include "support/PrivateBus.h"
 #include "support/ServiceHarness.h"
 
@@ -76,27 +77,11 @@ QJsonObject hubEvent(const QString &type, const QJsonObject &data)
 class TestShellDesktop : public QObject {
     Q_OBJECT
 
-    QThread m_serverThread;
-    StandInServer *m_server = nullptr;
-    std::optional<QDBusConnection> m_serverBus;
+    BusStandIn<StandInServer> m_stand { ServerName, u"/org/freedesktop/Notifications"_s };
 
-    bool serverUp()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(ServerName);
-    }
-    void startServer()
-    {
-        m_serverBus->registerObject(u"/org/freedesktop/Notifications"_s, m_server,
-            QDBusConnection::ExportAllSlots);
-        QVERIFY(m_serverBus->registerService(ServerName));
-        QTRY_VERIFY(serverUp());
-    }
-    void stopServer()
-    {
-        m_serverBus->unregisterService(ServerName);
-        m_serverBus->unregisterObject(u"/org/freedesktop/Notifications"_s);
-        QTRY_VERIFY(!serverUp());
-    }
+    bool serverUp() const { return m_stand.isUp(); }
+    void startServer() { QVERIFY(m_stand.start(QDBusConnection::ExportAllSlots)); }
+    void stopServer() { QVERIFY(m_stand.stop()); }
 
     static bool granted(HostBridge &bridge)
     {
@@ -109,18 +94,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no private session bus");
-        m_serverBus = QDBusConnection::connectToBus(
-            QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")), u"stand-in"_s);
-        QVERIFY(m_serverBus->isConnected());
-        m_server = new StandInServer;
-        m_server->moveToThread(&m_serverThread);
-        m_serverThread.start();
+        QVERIFY(m_stand.open());
     }
     void cleanupTestCase()
     {
-        m_serverThread.quit();
-        m_serverThread.wait();
-        delete m_server;
+        m_stand.close();
     }
 
     void permissionFollowsTheServer()
@@ -216,7 +194,7 @@ private Q_SLOTS:
 
         startServer();
         if (QTest::currentTestFailed()) return;
-        m_server->clear();
+        m_stand.object()->clear();
         auto cleanup = qScopeGuard([this] { stopServer(); });
 
         ServiceHarness h;
@@ -272,11 +250,11 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(HostPlugins::notificationServerAvailable()));
         live.handle(hubEvent(u"TICKET_STATUS"_s,
             { { u"id"_s, u"8"_s }, { u"ticket_number"_s, u"FENCE"_s } }));
-        QTRY_VERIFY(m_server->summaries().contains(u"FENCE → updated"_s));
+        QTRY_VERIFY(m_stand.object()->summaries().contains(u"FENCE → updated"_s));
         QStringList expected;
         if (!summary.isEmpty()) expected << summary;
         expected << u"FENCE → updated"_s;
-        QCOMPARE(m_server->summaries().join(u" | "_s), expected.join(u" | "_s));
+        QCOMPARE(m_stand.object()->summaries().join(u" | "_s), expected.join(u" | "_s));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "shell/live/LiveSources.h"
 #include "support/LogCapture.h"
+#include "support/BusStandIn.h"
 #include "support/PrivateBus.h"
 
 #include <QCoreApplication>
@@ -63,40 +64,28 @@ int complaints(const LogCapture &log)
 class TestShellReachability : public QObject {
     Q_OBJECT
 
-    QThread m_managerThread;
-    StandInManager *m_manager = nullptr;
-    std::optional<QDBusConnection> m_managerBus;
+    BusStandIn<StandInManager> m_manager { Service, Path };
 
     enum class Answers { State, Errors };
 
-    bool managerUp()
-    {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered(Service);
-    }
+    bool managerUp() const { return m_manager.isUp(); }
     void startManager(uint state, Answers answers = Answers::State)
     {
-        m_manager->reset(state);
+        m_manager.object()->reset(state);
         // Without its properties exported, asking for State gets an error.
         const auto exports = answers == Answers::State
             ? QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
             : QDBusConnection::ExportAllSlots;
-        QVERIFY(m_managerBus->registerObject(Path, m_manager, exports));
-        QVERIFY(m_managerBus->registerService(Service));
-        QTRY_VERIFY(managerUp());
+        QVERIFY(m_manager.start(exports));
     }
-    void stopManager()
-    {
-        m_managerBus->unregisterService(Service);
-        m_managerBus->unregisterObject(Path);
-        QTRY_VERIFY(!managerUp());
-    }
+    void stopManager() { QVERIFY(m_manager.stop()); }
     /// What NetworkManager does when its state changes.
     void change(uint state)
     {
-        m_manager->reset(state);
+        m_manager.object()->reset(state);
         QDBusMessage changed = QDBusMessage::createSignal(Path, Service, u"StateChanged"_s);
         changed << state;
-        QVERIFY(m_managerBus->send(changed));
+        QVERIFY(m_manager.bus().send(changed));
     }
     /// Once this returns, every answer to what was asked on the session bus
     /// before it has been handed to its receiver: the manager (or the bus, when
@@ -112,20 +101,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no private session bus");
-        m_managerBus = QDBusConnection::connectToBus(
-            QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")), u"stand-in"_s);
-        QVERIFY(m_managerBus->isConnected());
-        m_manager = new StandInManager;
-        m_manager->moveToThread(&m_managerThread);
-        m_managerThread.start();
+        QVERIFY(m_manager.open());
     }
     void cleanupTestCase()
     {
-        m_managerBus.reset();
-        QDBusConnection::disconnectFromBus(u"stand-in"_s);
-        QMetaObject::invokeMethod(m_manager, &QObject::deleteLater);
-        m_managerThread.quit();
-        m_managerThread.wait();
+        m_manager.close();
     }
     void cleanup()
     {
