@@ -40,9 +40,13 @@ void registerKnowledgeRoutes(Router &router, Services &services);
 void registerAttributeRoutes(Router &router, Services &services);
 void registerCustomFieldRoutes(Router &router, Services &services);
 void registerContactRoutes(Router &router, Services &services);
+/// Registered by registerContactRoutes.
+void registerContactAssociationRoutes(Router &router, Services &services);
 void registerAgentRoutes(Router &router, Services &services);
 void registerErpRoutes(Router &router, Services &services);
 
+/// The contact \a id of the organisation; 404 when it has none.
+QVariantMap requireContact(Database &db, const OrgContext &ctx, const QString &id);
 /// The next free code of a contact of \a type in the organisation ("CUST-00015").
 QString nextContactCode(Database &db, const QString &orgId, int type);
 
