@@ -11,12 +11,19 @@ import Ombrel.Ui
 // in an organisation. Each page is loaded from its own file when first
 // needed, so that the program shows the landing page without loading the
 // shell, the conversation or what they bring in.
-Rectangle {
+Item {
     id: root
 
     required property AppServices app
 
-    color: Theme.background
+    // The window clears to the page colour: no rectangle fills the whole
+    // window under the pages (each frame paints the area once less).
+    Binding {
+        target: root.Window.window
+        property: "color"
+        value: Theme.background
+        when: root.Window.window !== null
+    }
     LayoutMirroring.enabled: app.session.catalogue.rightToLeft
     LayoutMirroring.childrenInherit: true
 

@@ -3,13 +3,13 @@ import QtQuick
 import Ombrel.Session
 import Ombrel.Ui
 
-// "/": the welcome page and the way into an organisation.
-Rectangle {
+// "/": the welcome page and the way into an organisation, on the window's
+// own background colour.
+Item {
     id: page
 
     required property LandingViewModel viewModel
 
-    color: Theme.background
     Accessible.role: Accessible.Pane
     Accessible.name: "Ombrel Desk"
     Component.onCompleted: viewModel.enter()
