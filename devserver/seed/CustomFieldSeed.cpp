@@ -76,7 +76,7 @@ QJsonObject option(const QString &label, const QString &color = u"#6b7280"_s)
 struct FieldSeed {
     QString entity, name, label, type, placeholder, tooltip, defaultValue;
     bool required = false;
-    QJsonArray options;
+    QJsonArray options {};
 };
 
 QString addField(Database &db, const QString &orgId, const QString &nick, const FieldSeed &f,
