@@ -17,7 +17,12 @@ OIconButton {
     accessibleName: "Account menu"
     showToolTip: false
     Accessible.role: Accessible.ButtonMenu
-    onClicked: menu.open()
+    // The menu is made when it is first opened, not with every shell: a menu
+    // and its items weigh more than the rest of the header together.
+    onClicked: {
+        menuLoader.active = true
+        menuLoader.item.open()
+    }
     OToolTip {
         text: button.availability.title
         shown: button.hovered && button.availability.shown
@@ -46,13 +51,16 @@ OIconButton {
         }
     }
 
-    AccountMenu {
-        id: menu
-        y: button.withNotifications ? button.height : -implicitHeight
-        x: button.withNotifications ? button.width - implicitWidth : button.width
-        shell: button.shellModel
-        availability: button.availability
-        bell: button.bell
-        withNotifications: button.withNotifications
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: AccountMenu {
+            y: button.withNotifications ? button.height : -implicitHeight
+            x: button.withNotifications ? button.width - implicitWidth : button.width
+            shell: button.shellModel
+            availability: button.availability
+            bell: button.bell
+            withNotifications: button.withNotifications
+        }
     }
 }

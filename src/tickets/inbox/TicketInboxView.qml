@@ -150,31 +150,38 @@ Item {
                     text: page.viewModel.advancedActive ? "⋯ •" : "⋯"
                     Accessible.name: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
                     Accessible.onPressAction: clicked()
-                    onClicked: moreMenu.open()
-                    OMenu {
-                        id: moreMenu
-                        // Right-aligned under its button, the submenu opening to the left.
-                        x: moreButton.width - width
-                        y: moreButton.height
-                        OMenu {
-                            id: filterMenu
-                            title: qsTr("Filter") + ": " + page.viewModel.filterLabel
-                            Instantiator {
-                                model: page.viewModel.filters
-                                delegate: OMenuItem {
-                                    required property var modelData
-                                    text: modelData.count > 0 ? modelData.label + " (" + modelData.count + ")" : modelData.label
-                                    checkable: true
-                                    checked: modelData.key === page.viewModel.filter
-                                    onTriggered: page.viewModel.setFilter(modelData.key)
+                    // Made when first opened, like the account menu.
+                    onClicked: {
+                        moreMenuLoader.active = true
+                        moreMenuLoader.item.open()
+                    }
+                    Loader {
+                        id: moreMenuLoader
+                        active: false
+                        sourceComponent: OMenu {
+                            // Right-aligned under its button, the submenu opening to the left.
+                            x: moreButton.width - width
+                            y: moreButton.height
+                            OMenu {
+                                id: filterMenu
+                                title: qsTr("Filter") + ": " + page.viewModel.filterLabel
+                                Instantiator {
+                                    model: page.viewModel.filters
+                                    delegate: OMenuItem {
+                                        required property var modelData
+                                        text: modelData.count > 0 ? modelData.label + " (" + modelData.count + ")" : modelData.label
+                                        checkable: true
+                                        checked: modelData.key === page.viewModel.filter
+                                        onTriggered: page.viewModel.setFilter(modelData.key)
+                                    }
+                                    onObjectAdded: (index, object) => filterMenu.insertItem(index, object)
+                                    onObjectRemoved: (index, object) => filterMenu.removeItem(object)
                                 }
-                                onObjectAdded: (index, object) => filterMenu.insertItem(index, object)
-                                onObjectRemoved: (index, object) => filterMenu.removeItem(object)
                             }
-                        }
-                        OMenuItem {
-                            text: page.viewModel.advancedActive ? qsTr("Advanced") + "  " + qsTr("On") : qsTr("Advanced")
-                            onTriggered: page.viewModel.openDialog()
+                            OMenuItem {
+                                text: page.viewModel.advancedActive ? qsTr("Advanced") + "  " + qsTr("On") : qsTr("Advanced")
+                                onTriggered: page.viewModel.openDialog()
+                            }
                         }
                     }
                 }
