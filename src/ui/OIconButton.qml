@@ -54,8 +54,14 @@ B.AbstractButton {
         color: control.down ? Theme.border : control.checked || control.hovered ? Theme.surfaceMuted : "transparent"
         OFocusRing { target: control }
     }
-    OToolTip {
-        text: control.accessibleName
-        shown: control.showToolTip && control.text === "" && (control.hovered || control.visualFocus)
+    // The tooltip is a popup of its own and a page holds many icon buttons:
+    // it is made only while it may show (it still waits its delay).
+    Loader {
+        anchors.fill: parent
+        active: control.showToolTip && control.text === "" && (control.hovered || control.visualFocus)
+        sourceComponent: OToolTip {
+            text: control.accessibleName
+            shown: true
+        }
     }
 }

@@ -125,6 +125,27 @@ private Q_SLOTS:
         QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
     }
 
+    // An icon button's tooltip (its accessible name) shows while the pointer
+    // rests on it, and is gone when the pointer leaves.
+    void iconButtonTipFollowsTheHover()
+    {
+        QQuickItem *button = find(u"Search"_s);
+        QVERIFY(button);
+        const auto shownTip = [this]() -> QObject * {
+            for (QObject *o : m_window->findChildren<QObject *>())
+                if (o->inherits("QQuickToolTip") && o->property("text").toString() == u"Search"_s
+                    && o->property("opened").toBool())
+                    return o;
+            return nullptr;
+        };
+        QTest::mouseMove(m_window, QPoint(1, 1));
+        QVERIFY(!shownTip());
+        QTest::mouseMove(m_window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_VERIFY(shownTip());
+        QTest::mouseMove(m_window, QPoint(1, 1));
+        QTRY_VERIFY(!shownTip());
+    }
+
     void selectOpensAndChoosesByPress()
     {
         press(u"Country"_s);

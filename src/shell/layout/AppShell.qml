@@ -63,7 +63,11 @@ Item {
                     implicitHeight: 44
                     accessibleName: "Switch organization"
                     Accessible.role: Accessible.ButtonMenu
-                    onClicked: switcherMenu.open()
+                    // Made when first opened, like the account menu.
+                    onClicked: {
+                        switcherLoader.active = true
+                        switcherLoader.item.open()
+                    }
                     // The logo, or the organisation's initial while there is none.
                     contentItem: Item {
                         OAvatar {
@@ -74,28 +78,31 @@ Item {
                             source: shell.viewModel.currentLogoUrl
                         }
                     }
-                    OMenu {
-                        id: switcherMenu
-                        y: switcher.height
-                        title: "Switch organization"
-                        menuWidth: 260
-                        OMenuItem { enabled: false; text: "Organizations" }
-                        Repeater {
-                            model: shell.viewModel.organisations
-                            delegate: OMenuItem {
-                                required property var modelData
-                                required property int index
-                                iconName: modelData.current ? "check" : ""
-                                text: modelData.name + "  @" + modelData.nickName
-                                Accessible.name: modelData.name
-                                onTriggered: shell.viewModel.switchTo(index)
+                    Loader {
+                        id: switcherLoader
+                        active: false
+                        sourceComponent: OMenu {
+                            y: switcher.height
+                            title: "Switch organization"
+                            menuWidth: 260
+                            OMenuItem { enabled: false; text: "Organizations" }
+                            Repeater {
+                                model: shell.viewModel.organisations
+                                delegate: OMenuItem {
+                                    required property var modelData
+                                    required property int index
+                                    iconName: modelData.current ? "check" : ""
+                                    text: modelData.name + "  @" + modelData.nickName
+                                    Accessible.name: modelData.name
+                                    onTriggered: shell.viewModel.switchTo(index)
+                                }
                             }
-                        }
-                        OMenuSeparator {}
-                        OMenuItem {
-                            iconName: "plus"
-                            text: "Add Organization"
-                            onTriggered: shell.viewModel.addOrganisation()
+                            OMenuSeparator {}
+                            OMenuItem {
+                                iconName: "plus"
+                                text: "Add Organization"
+                                onTriggered: shell.viewModel.addOrganisation()
+                            }
                         }
                     }
                 }
