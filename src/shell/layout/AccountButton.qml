@@ -17,12 +17,7 @@ OIconButton {
     accessibleName: "Account menu"
     showToolTip: false
     Accessible.role: Accessible.ButtonMenu
-    // The menu is made when it is first opened, not with every shell: a menu
-    // and its items weigh more than the rest of the header together.
-    onClicked: {
-        menuLoader.active = true
-        menuLoader.item.open()
-    }
+    onClicked: menu.open()
     OToolTip {
         text: button.availability.title
         shown: button.hovered && button.availability.shown
@@ -51,9 +46,8 @@ OIconButton {
         }
     }
 
-    Loader {
-        id: menuLoader
-        active: false
+    OPopupLoader {
+        id: menu
         sourceComponent: AccountMenu {
             y: button.withNotifications ? button.height : -implicitHeight
             x: button.withNotifications ? button.width - implicitWidth : button.width

@@ -63,11 +63,7 @@ Item {
                     implicitHeight: 44
                     accessibleName: "Switch organization"
                     Accessible.role: Accessible.ButtonMenu
-                    // Made when first opened, like the account menu.
-                    onClicked: {
-                        switcherLoader.active = true
-                        switcherLoader.item.open()
-                    }
+                    onClicked: switcherMenu.open()
                     // The logo, or the organisation's initial while there is none.
                     contentItem: Item {
                         OAvatar {
@@ -78,9 +74,8 @@ Item {
                             source: shell.viewModel.currentLogoUrl
                         }
                     }
-                    Loader {
-                        id: switcherLoader
-                        active: false
+                    OPopupLoader {
+                        id: switcherMenu
                         sourceComponent: OMenu {
                             y: switcher.height
                             title: "Switch organization"

@@ -150,14 +150,9 @@ Item {
                     text: page.viewModel.advancedActive ? "⋯ •" : "⋯"
                     Accessible.name: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
                     Accessible.onPressAction: clicked()
-                    // Made when first opened, like the account menu.
-                    onClicked: {
-                        moreMenuLoader.active = true
-                        moreMenuLoader.item.open()
-                    }
-                    Loader {
-                        id: moreMenuLoader
-                        active: false
+                    onClicked: moreMenu.open()
+                    OPopupLoader {
+                        id: moreMenu
                         sourceComponent: OMenu {
                             // Right-aligned under its button, the submenu opening to the left.
                             x: moreButton.width - width
