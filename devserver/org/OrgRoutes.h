@@ -42,6 +42,9 @@ void registerCustomFieldRoutes(Router &router, Services &services);
 void registerContactRoutes(Router &router, Services &services);
 /// Registered by registerContactRoutes.
 void registerContactAssociationRoutes(Router &router, Services &services);
+void registerContactReferenceRoutes(Router &router, Services &services);
+/// Whether \a id is one of the currencies of /currency/filter.
+bool currencyExists(const QString &id);
 void registerAgentRoutes(Router &router, Services &services);
 void registerErpRoutes(Router &router, Services &services);
 
