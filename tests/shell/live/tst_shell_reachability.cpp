@@ -133,10 +133,12 @@ private Q_SLOTS:
         QFETCH(bool, online);
         // Start from the opposite, so that each step has to change something.
         startManager(online ? 20u : 70u);
+        // Held at the value the first read changes, so that the read is seen
+        // to have come before the state changes.
         SystemReachability followed;
+        followed.setOnline(online);
         followed.watch(QDBusConnection::sessionBus());
-        fence();
-        QCOMPARE(followed.isOnline(), !online);
+        QTRY_COMPARE(followed.isOnline(), !online);
         change(state);
         QTRY_COMPARE(followed.isOnline(), online);
 
