@@ -145,11 +145,12 @@ Item {
                     primary: true
                     onClicked: page.viewModel.newTicket()
                 }
-                B.ToolButton {
+                // Our push button, like "New Ticket" beside it (a controls
+                // tool button drew a grey square that looked pressed).
+                OButton {
                     id: moreButton
                     text: page.viewModel.advancedActive ? "⋯ •" : "⋯"
-                    Accessible.name: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
-                    Accessible.onPressAction: clicked()
+                    accessibleName: page.layout === "tablet" ? qsTr("Filter options") : qsTr("More options")
                     onClicked: moreMenu.open()
                     OPopupLoader {
                         id: moreMenu
