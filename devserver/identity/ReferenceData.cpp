@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "identity/ReferenceData.h"
 
+#include <QStringList>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace ombrel::devserver::reference {
@@ -87,6 +89,18 @@ std::optional<QJsonObject> attributeType(const QString &id)
                 { u"name"_s, QString::fromLatin1(a.name) }, { u"type"_s, a.type } };
     }
     return std::nullopt;
+}
+
+QString formatPhone(const QString &code, const QString &digits)
+{
+    QStringList groups;
+    for (qsizetype i = 0; i < digits.size(); i += 3)
+        groups.append(digits.mid(i, 3));
+    if (groups.size() > 1 && groups.last().size() == 1) {
+        groups[groups.size() - 2] += groups.last();
+        groups.removeLast();
+    }
+    return (code + u' ' + groups.join(u' ')).trimmed();
 }
 
 } // namespace ombrel::devserver::reference

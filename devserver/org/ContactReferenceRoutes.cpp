@@ -47,20 +47,6 @@ QJsonObject orgCountry(QJsonObject c)
     return c;
 }
 
-/// "+49 301 234 5678": the dialling code, then the national digits in groups of three, the
-/// last group taking a lone trailing digit.
-QString formatPhone(const QString &code, const QString &digits)
-{
-    QStringList groups;
-    for (qsizetype i = 0; i < digits.size(); i += 3)
-        groups.append(digits.mid(i, 3));
-    if (groups.size() > 1 && groups.last().size() == 1) {
-        groups[groups.size() - 2] += groups.last();
-        groups.removeLast();
-    }
-    return (code + u' ' + groups.join(u' ')).trimmed();
-}
-
 struct PhoneVerdict {
     bool valid = false;
     int expected = 0;
@@ -81,7 +67,7 @@ PhoneVerdict checkPhone(const QJsonObject &country, const QString &number)
     if (digits.size() == v.expected + 1 && digits.startsWith(u'0')) digits = digits.mid(1);
     v.national = digits;
     v.valid = digits.size() == v.expected;
-    if (v.valid) v.formatted = formatPhone(prefix, digits);
+    if (v.valid) v.formatted = reference::formatPhone(prefix, digits);
     return v;
 }
 

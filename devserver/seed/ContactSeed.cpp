@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DevServer.h"
 #include "Time.h"
+#include "identity/ReferenceData.h"
 
 #include "seed/Media.h"
 
@@ -57,14 +58,7 @@ QString phoneNumber(int i, int countryIndex)
 {
     QString digits = QString::number(3000000000LL + qint64(i) * 7919LL);
     digits = digits.left(kDigits[countryIndex]).rightJustified(kDigits[countryIndex], u'5');
-    QStringList groups;
-    for (qsizetype k = 0; k < digits.size(); k += 3)
-        groups.append(digits.mid(k, 3));
-    if (groups.size() > 1 && groups.last().size() == 1) {
-        groups[groups.size() - 2] += groups.last();
-        groups.removeLast();
-    }
-    return QString::fromLatin1(kPhoneCountries[countryIndex].code) + u' ' + groups.join(u' ');
+    return reference::formatPhone(QString::fromLatin1(kPhoneCountries[countryIndex].code), digits);
 }
 
 QString attributeId(Database &db, const QString &orgId, int type, const QString &name)
