@@ -49,11 +49,13 @@ int main(int argc, char *argv[])
     // accessibility factory with it, and screen readers then see no window.
     if (SingleInstance::handOver(instanceName, handOver)) return 0;
 
-    // Images share one texture atlas, by default 2048 x 1024 (8 MiB of
-    // graphics memory for the few icons a page shows); 512 x 512 holds them.
+    // Small images share one texture atlas, by default 2048 x 1024 (8 MiB of
+    // graphics memory for the few icons a page shows). 256 x 256 (256 KiB)
+    // holds the icons in their colours and the small logos; an image that
+    // finds no room gets a texture of its own.
     if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
-        qputenv("QSG_ATLAS_WIDTH", "512");
-        qputenv("QSG_ATLAS_HEIGHT", "512");
+        qputenv("QSG_ATLAS_WIDTH", "256");
+        qputenv("QSG_ATLAS_HEIGHT", "256");
     }
 
     QGuiApplication app(qtArgv.argc(), qtArgv.argv());

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QLibraryInfo>
 #include <QQmlEngine>
+#include <QQuickGraphicsConfiguration>
 #include <QQuickImageProvider>
 #include <QResizeEvent>
 #include <QTimer>
@@ -83,6 +84,17 @@ MainWindow::MainWindow(QQmlEngine *engine, const QString &title, const QIcon &ic
     // go with the hide, and are made again by the next show.
     setPersistentGraphics(false);
     setPersistentSceneGraph(false);
+    // A flat interface of axis-aligned clips has no use for a depth or a
+    // stencil buffer: the renderer draws back to front, clips with the
+    // scissor, and the window's surface goes without the buffer (a
+    // window-sized one, kept and cleared every frame).
+    QQuickGraphicsConfiguration graphics = graphicsConfiguration();
+    graphics.setDepthBufferFor2D(false);
+    setGraphicsConfiguration(graphics);
+    QSurfaceFormat surface = format();
+    surface.setDepthBufferSize(0);
+    surface.setStencilBufferSize(0);
+    setFormat(surface);
 }
 
 QIcon MainWindow::applicationIcon()
