@@ -16,11 +16,14 @@ Row {
     Accessible.role: Accessible.Indicator
     Accessible.name: indicator.accessibleName
 
-    // Eight dots on a ring, turning: plain items, so that a page showing
-    // only this (the landing page while the token store opens) needs none
-    // of Qt Quick Controls.
+    // Eight dots on a ring, the brightest one stepping round it eight times
+    // a second: plain items, so that a page showing only this (the landing
+    // page while the token store opens) needs none of Qt Quick Controls. The
+    // ring stands still (a turning one redraws the window every frame, and
+    // its turned dots are drawn apart from everything else).
     Item {
         id: spinner
+        property int head: 0
         anchors.verticalCenter: parent.verticalCenter
         width: indicator.size
         height: indicator.size
@@ -36,7 +39,8 @@ Row {
             height: dot
             radius: dot / 2
             color: Theme.accent
-            opacity: 0.2 + 0.8 * index / 7
+            // The head is opaque; the dots behind it fade.
+            opacity: 1 - 0.8 * ((spinner.head - index + 8) % 8) / 7
         }
         // Written out rather than repeated: a Repeater brings in the model
         // machinery for eight fixed dots.
@@ -48,12 +52,11 @@ Row {
         Dot { index: 5 }
         Dot { index: 6 }
         Dot { index: 7 }
-        RotationAnimator on rotation {
+        Timer {
+            interval: 125
+            repeat: true
             running: indicator.running && indicator.visible
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
+            onTriggered: spinner.head = (spinner.head + 1) % 8
         }
     }
     Text {
