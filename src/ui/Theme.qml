@@ -24,6 +24,10 @@ QtObject {
     readonly property color success: dark ? "#4cc38a" : "#1f9d62"
     readonly property color warning: dark ? "#e8b04a" : "#b7791f"
     readonly property color focusRing: accent
+    // Conversation bubbles: the agent's own messages, and internal notes.
+    readonly property color ownSurface: dark ? "#1f2d47" : "#e4edff"
+    readonly property color noteSurface: dark ? "#3a3120" : "#fdf1d6"
+    readonly property color noteBorder: dark ? "#8a6a2a" : "#e8b04a"
 
     // Spacing (logical pixels)
     readonly property int spacingXs: 4

@@ -183,6 +183,10 @@ Rectangle {
                     selectByMouse: true
                     persistentSelection: true
                     placeholderText: composer.viewModel.mode === "note" ? "Add an internal note..." : "Type a message..."
+                    color: Theme.text
+                    placeholderTextColor: Theme.textMuted
+                    selectionColor: Theme.accent
+                    selectedTextColor: Theme.textOnAccent
                     background: Rectangle {
                         radius: Theme.radius
                         color: Theme.background

@@ -161,8 +161,8 @@ Rectangle {
                         width: Math.min(bubble.implicitWidth + 2 * Theme.spacingM, list.width * 0.7)
                         height: bubble.implicitHeight + 2 * Theme.spacingS
                         radius: Theme.radiusLarge
-                        color: row.note ? "#fdf1d6" : row.own ? "#e4edff" : Theme.surface
-                        border.color: page.viewModel.highlightId === row.messageId ? Theme.accent : row.note ? "#e8b04a" : Theme.border
+                        color: row.note ? Theme.noteSurface : row.own ? Theme.ownSurface : Theme.surface
+                        border.color: page.viewModel.highlightId === row.messageId ? Theme.accent : row.note ? Theme.noteBorder : Theme.border
                         border.width: page.viewModel.highlightId === row.messageId ? 2 : 1
 
                         Column {
@@ -314,19 +314,31 @@ Rectangle {
                                 font.pixelSize: Theme.fontSizeSmall
                                 color: Theme.textMuted
                             }
-                            Row {
+                            // The actions wrap inside the bubble, which is at most
+                            // seven tenths of the list wide.
+                            Flow {
+                                id: actions
+                                readonly property real naturalWidth: {
+                                    let w = 0, n = 0
+                                    for (const b of [replyButton, infoButton, editButton, deleteButton]) {
+                                        if (b.visible) { w += b.implicitWidth; ++n }
+                                    }
+                                    return w + Math.max(0, n - 1) * spacing
+                                }
+                                width: Math.min(naturalWidth, list.width * 0.7 - 2 * Theme.spacingM)
                                 spacing: Theme.spacingXs
                                 visible: row.messageId !== ""
                                 OButton {
+                                    id: replyButton
                                     text: "Reply"
                                     onClicked: {
                                         page.viewModel.replyTo(row.messageId)
                                         focusEditor.start()
                                     }
                                 }
-                                OButton { text: "Message info"; onClicked: { info.details = page.viewModel.messageInfo(row.messageId); info.open() } }
-                                OButton { visible: row.own; text: "Edit message"; onClicked: row.editing = true }
-                                OButton { visible: row.own; text: "Delete message"; onClicked: page.viewModel.deleteMessage(row.messageId) }
+                                OButton { id: infoButton; text: "Message info"; onClicked: { info.details = page.viewModel.messageInfo(row.messageId); info.open() } }
+                                OButton { id: editButton; visible: row.own; text: "Edit message"; onClicked: row.editing = true }
+                                OButton { id: deleteButton; visible: row.own; text: "Delete message"; onClicked: page.viewModel.deleteMessage(row.messageId) }
                             }
                         }
                     }
