@@ -36,20 +36,14 @@ B.CheckBox {
         color: control.checked ? Theme.accent : Theme.surface
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.focusRing : control.checked ? Theme.accent : Theme.border
-        // The tick: two strokes.
-        Item {
-            anchors.fill: parent
+        // The tick of our icon set (turned rectangles would be drawn apart
+        // from everything else).
+        OIcon {
+            anchors.centerIn: parent
             visible: control.checked
-            Rectangle {
-                x: 3.5; y: 8.5; width: 6; height: 2; radius: 1
-                rotation: 45
-                color: Theme.textOnAccent
-            }
-            Rectangle {
-                x: 6; y: 7.5; width: 10; height: 2; radius: 1
-                rotation: -50
-                color: Theme.textOnAccent
-            }
+            name: "check"
+            size: 14
+            color: Theme.textOnAccent
         }
     }
     contentItem: Text {
