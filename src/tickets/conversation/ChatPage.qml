@@ -158,7 +158,10 @@ Rectangle {
                         }
                     }
                     Rectangle {
-                        width: Math.min(bubble.implicitWidth + 2 * Theme.spacingM, list.width * 0.7)
+                        id: bubbleFrame
+                        // A bubble is at most seven tenths of the list wide.
+                        readonly property real contentMaxWidth: list.width * 0.7 - 2 * Theme.spacingM
+                        width: Math.min(bubble.implicitWidth, contentMaxWidth) + 2 * Theme.spacingM
                         height: bubble.implicitHeight + 2 * Theme.spacingS
                         radius: Theme.radiusLarge
                         color: row.note ? Theme.noteSurface : row.own ? Theme.ownSurface : Theme.surface
@@ -251,7 +254,7 @@ Rectangle {
                                 model: row.editing ? [] : row.blocks
                                 delegate: Text {
                                     required property var modelData
-                                    width: Math.min(implicitWidth, list.width * 0.7 - 2 * Theme.spacingM)
+                                    width: Math.min(implicitWidth, bubbleFrame.contentMaxWidth)
                                     wrapMode: Text.Wrap
                                     // Code is shown as it is; the rest is our renderer's rich text.
                                     textFormat: modelData.kind === "code" ? Text.PlainText : Text.RichText
@@ -314,8 +317,7 @@ Rectangle {
                                 font.pixelSize: Theme.fontSizeSmall
                                 color: Theme.textMuted
                             }
-                            // The actions wrap inside the bubble, which is at most
-                            // seven tenths of the list wide.
+                            // The actions wrap inside the bubble.
                             Flow {
                                 id: actions
                                 readonly property real naturalWidth: {
@@ -325,7 +327,7 @@ Rectangle {
                                     }
                                     return w + Math.max(0, n - 1) * spacing
                                 }
-                                width: Math.min(naturalWidth, list.width * 0.7 - 2 * Theme.spacingM)
+                                width: Math.min(naturalWidth, bubbleFrame.contentMaxWidth)
                                 spacing: Theme.spacingXs
                                 visible: row.messageId !== ""
                                 OButton {
